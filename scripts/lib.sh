@@ -22,4 +22,8 @@ install_missing_packages() {
   fi
 }
 
+# Checkouts side by side share the compiler cache: paths are hashed relative to their parent.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$top")}"
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
+
 jobs() { nproc 2>/dev/null || echo 2; }
