@@ -17,7 +17,7 @@
 #include "pages/install_pages.h"
 #include "platform/clock.h"
 #include "platform/debug_output.h"
-#include "platform/host/host_volumes.h"
+#include "platform/host/drive_watch.h"
 #include "platform/text.h"
 #include "ui/qt/binding.h"
 #include "ui/qt/fonts.h"
@@ -180,8 +180,8 @@ int main(int argc, char** argv) {
     return kNoFont;
   }
 
-  platform::host::HostVolumes host(volumes);
-  if (!host.Refresh()) {
+  platform::host::DriveWatch drives(volumes);
+  if (!drives.Start()) {
     std::fprintf(stderr,
                  "tarnix-manager: the mount table cannot be read; only attached folders are drives\n");
   }
@@ -218,21 +218,14 @@ int main(int argc, char** argv) {
     window_picker.SetOwner(&binding.Window());
     copier.SetOwner(&binding.Window());
 
-    // Drives come and go; a vanished one raises the removal notice. A box shown by that
-    // notice runs its own loop, so the poll must not re-enter itself.
-    bool polling = false;
+    // Drives come and go; a vanished one raises the removal notice.
     QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&]() {
-      if (polling) return;
-      polling = true;
-      host.Refresh();
-      polling = false;
-    });
+    QObject::connect(&poll, &QTimer::timeout, [&drives]() { drives.Poll(); });
 
     if (rendering) {
       result = RenderPages(window, binding, QString::fromLocal8Bit(options.screenshots.c_str()));
     } else {
-      poll.start(1000);
+      poll.start(platform::host::DriveWatch::kPollPeriod);
       binding.Window().ShowCentred();
       result = app.exec();
       poll.stop();
