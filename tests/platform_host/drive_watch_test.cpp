@@ -30,7 +30,8 @@ class DriveWatchTest : public ::testing::Test {
   std::vector<char> removed;
 
   static std::string Line(int id, const std::string& numbers, const std::string& point) {
-    return std::to_string(id) + " 1 " + numbers + " / " + point + " rw,relatime shared:1 - vfat /dev/none rw\n";
+    return std::to_string(id) + " 1 " + numbers + " / " + point +
+           " rw,relatime shared:1 - vfat /dev/none rw\n";
   }
   const std::string root_line = Line(21, "8:1", "/");
   const std::string card_line = Line(30, "8:17", "/media/user/CARD");
