@@ -22,6 +22,7 @@
 #include "ui/qt/binding.h"
 #include "ui/qt/fonts.h"
 #include "ui/qt/shell_services.h"
+#include "ui/qt/translations.h"
 #include "ui/qt/widgets.h"
 
 namespace {
@@ -178,6 +179,11 @@ int main(int argc, char** argv) {
                  "tarnix-manager: no Japanese font is installed (for example fonts-ipafont-gothic); "
                  "the window would show boxes instead of text\n");
     return kNoFont;
+  }
+  if (ui_qt::InstallJapaneseQtTranslations(app) == nullptr) {
+    std::fprintf(stderr,
+                 "tarnix-manager: Qt's Japanese translations (qt6-translations-l10n) are not installed; "
+                 "the folder picker and the copy's progress window speak English\n");
   }
 
   platform::host::DriveWatch drives(volumes);
