@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "app/shown_text.h"
 #include "card/orbis.h"
 #include "card/route_file.h"
 #include "geo/boundary.h"
@@ -220,6 +221,7 @@ int main(int argc, char** argv) {
   int result = 0;
   {
     ui_qt::Binding binding(window.Form());
+    binding.SetShownText([&window](const ui::Control& edit) { return ShownText(window, edit); });
     window_boxes.SetOwner(&binding.Window());
     window_picker.SetOwner(&binding.Window());
     copier.SetOwner(&binding.Window());

@@ -111,6 +111,14 @@ ui::Control* Binding::ControlOf(const QObject* widget) const {
   return found == controls_.end() ? nullptr : found->second;
 }
 
+void Binding::SetShownText(ShownText shown_text) {
+  shown_text_ = std::move(shown_text);
+  SyncGuard guard(syncing_);
+  for (ui::Control* control : form_.AllControls()) {
+    if (control->kind() == ui::Kind::Edit) SyncText(*control);
+  }
+}
+
 QWidget* Binding::ContainerOf(ui::Control* control) const {
   QWidget* widget = WidgetOf(control);
   if (auto* list = qobject_cast<ListWidget*>(widget)) return list->Client();
@@ -254,7 +262,8 @@ void Binding::SyncText(ui::Control& control) {
   if (&control == &form_) {
     window_->setWindowTitle(text);
   } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-    if (edit->text() != text) edit->setText(text);
+    const QString shown = shown_text_ ? ToQString(shown_text_(control)) : text;
+    if (edit->text() != shown) edit->setText(shown);
   } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
     if (combo->currentText() != text) combo->setEditText(text);
   } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
