@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "geo/datum.h"
 #include "geo/dms.h"
@@ -162,7 +163,7 @@ TEST_F(DestinationLoadTest, TracesTheLoadOfTheDestination) {
   EXPECT_EQ(lines.end() - at, 6);
 }
 
-TEST_F(DestinationLoadTest, UnreadableRouteFilesShowThePreviousImageAndNoMessage) {
+TEST_F(DestinationLoadTest, UnreadableRouteFilesShowBothPointsAbsentAndNoMessage) {
   auto with = [](auto change) {
     testing_support::RouteFileContent content = DestinationOnly(1, 10800000, 4200000, "P");
     change(content);
@@ -181,10 +182,20 @@ TEST_F(DestinationLoadTest, UnreadableRouteFilesShowThePreviousImageAndNoMessage
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.write_file) card.RouteFile(c.content);
+    // A readable file first: nothing of it may show through the unreadable one.
+    card.RouteFile(DestinationOnly(1, 10800000, 4200000, "Before"));
     StartOnDestinationPage();
+    ASSERT_EQ(driver->TextOf("edDesName"), u"Before");
+    driver->Click(*window->btnGoManu);
+    if (c.write_file) {
+      card.RouteFile(c.content);
+    } else {
+      std::filesystem::remove(card.HostPath(kRouteFile));
+    }
+    OpenDestinationPage();
     EXPECT_EQ(Fields("edDes"), kAbsent);
     EXPECT_EQ(driver->TextOf("edDesName"), u"");
+    EXPECT_FLOAT_EQ(window->m_pntDes.x, 0);
     EXPECT_TRUE(Messages().empty());
     EXPECT_FALSE(window->m_hAdb.IsOpen());
     // A missing route file is not created.
