@@ -29,7 +29,7 @@ inline constexpr char16_t kRouteNotWritten[] =
 // The selected card changed while the destination page was open: the page now shows the
 // route file of the card selected, and nothing typed before was written.
 inline constexpr char16_t kRouteReloaded[] =
-    u"SDカードが替わったため、目的地と経由地をそのカードから読み直しました。登録していない入力は保存されていません。";
+    u"SDカードが替わったため、目的地と経由地を読み直しました。未登録の入力は保存されていません。";
 
 // Captions: questions about registering take the empty one, delete questions one space.
 inline constexpr char kRegisterCaption[] = "";
