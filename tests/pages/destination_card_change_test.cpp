@@ -47,9 +47,9 @@ class DestinationCardChangeTest : public PageTest {
   void Select(std::u16string_view drive) { ASSERT_TRUE(driver->Pick(*window->ComboBoxDrive, drive)); }
   // Whether another program could open the route file now (no sharing either side).
   bool OtherProgramCanOpen(char letter) {
-    platform::File file = platform.files.Open(std::string(1, letter) + ":\\Navi\\Pelmo.adb",
-                                              platform::Access::ReadWrite, platform::Share::None,
-                                              platform::Disposition::OpenExisting);
+    platform::File file =
+        platform.files.Open(std::string(1, letter) + ":\\Navi\\Pelmo.adb", platform::Access::ReadWrite,
+                            platform::Share::None, platform::Disposition::OpenExisting);
     return file.IsOpen();
   }
 };
@@ -93,6 +93,39 @@ TEST_F(DestinationCardChangeTest, RemovalOfAnotherVolumeKeepsThePageAndItsFile) 
   Register();
   EXPECT_EQ(second.ReadFile(kRouteFile), RouteBytesWithName(f_before, kDestinationName, "Typed"));
   EXPECT_EQ(card.ReadFile(kRouteFile), e_before);
+}
+
+TEST_F(DestinationCardChangeTest, AnotherCardAtTheSameLetterIsAnotherCard) {
+  // Two cards that the host mounts at G: one after the other.
+  testing_support::CardBuilder first_at_g{platform, {.letter = 'X'}};
+  testing_support::CardBuilder then_at_g{platform, {.letter = 'Y'}};
+  first_at_g.NaviExe().RouteFile(BothPoints("First", 3));
+  then_at_g.NaviExe().RouteFile(BothPoints("Then", 4));
+  platform.volumes.Detach('X');
+  platform.volumes.Detach('Y');
+  auto host_card = [](const testing_support::CardBuilder& card, uint32_t serial) {
+    platform::Volume volume;
+    volume.host_root = card.host_root();
+    volume.file_system = "FAT32";
+    volume.serial = serial;
+    return volume;
+  };
+  const std::string first_before = first_at_g.ReadFile(kRouteFile).value();
+  const std::string then_before = then_at_g.ReadFile(kRouteFile).value();
+  platform.volumes.ReplaceHostVolumes({{'G', host_card(first_at_g, 1)}});
+  StartOnDestinationPage();
+  ASSERT_EQ(window->m_szDrive, "G:");
+  ASSERT_EQ(driver->TextOf("edDesName"), u"First");
+
+  platform.volumes.ReplaceHostVolumes({{'G', host_card(then_at_g, 2)}});
+  ASSERT_EQ(window->m_szDrive, "G:");
+  EXPECT_EQ(Messages(), (Texts{kRouteReloaded}));
+  EXPECT_EQ(driver->TextOf("edDesName"), u"Then");
+  driver->Enter(*window->edDesName, u"New");
+  Register();
+  Register();
+  EXPECT_EQ(then_at_g.ReadFile(kRouteFile), RouteBytesWithName(then_before, kDestinationName, "New"));
+  EXPECT_EQ(first_at_g.ReadFile(kRouteFile), first_before);
 }
 
 TEST_F(DestinationCardChangeTest, CardWithoutARouteFileShowsBothPointsAbsent) {
@@ -157,7 +190,8 @@ TEST_F(DestinationCardChangeTest, UnnamedPointIsNamedFromTheSelectedCardsBoundar
   driver->Paste(*window->edDesName, u"");
   TypeFields("edDes", {u"139", u"45", u"30.0", u"35", u"40", u"0.0"});
   Register();
-  EXPECT_EQ(card::RouteName(ReadBackRoute(), RoutePoint::Destination), testing_support::Sjis("東京都千代田区"));
+  EXPECT_EQ(card::RouteName(ReadBackRoute(), RoutePoint::Destination),
+            testing_support::Sjis("東京都千代田区"));
 }
 
 }  // namespace
