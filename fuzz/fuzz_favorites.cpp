@@ -1,0 +1,47 @@
+// A favorites point file: any bytes. A store that loads read-write rewrites its file
+// without losing a point (every point comes back with its name and numbers); a
+// read-only one refuses every change and leaves the file as it was.
+#include <cmath>
+#include <cstring>
+
+#include "card/favorites.h"
+#include "fuzz/harness.h"
+
+namespace {
+
+bool SameItem(const card::FavItem& a, const card::FavItem& b) {
+  auto same_float = [](float x, float y) { return x == y || (std::isnan(x) && std::isnan(y)); };
+  return a.name_length == b.name_length && std::memcmp(a.name, b.name, sizeof a.name) == 0 &&
+         a.last_number == b.last_number && same_float(a.longitude, b.longitude) &&
+         same_float(a.latitude, b.latitude) && same_float(a.fourth, b.fourth);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::ScratchCard& card = fuzz::Card();
+  card.Clear();
+  const std::string original(reinterpret_cast<const char*>(data), size);
+  card.Put("fav/point.txt", original);
+  const char* path = "E:\\fav\\point.txt";
+
+  card::CMapFavorites store(card.files(), card.clock());
+  const int count = store.Open(path, true, true);
+  fuzz::Check(count == store.Count() && count >= 0 && count <= card::kFavCapacity, "a count outside the store");
+
+  if (store.IsReadOnly()) {
+    fuzz::Check(store.Delete(0) == 0 && store.Add("x", 1, 1, 0, 0) == -1 && store.Write() == 0,
+                "a read-only store accepted a change");
+    fuzz::Check(card.Get("fav/point.txt") == original, "a read-only store changed its file");
+    return 0;
+  }
+  std::vector<card::FavItem> before;
+  for (int i = 0; i < count; ++i) before.push_back(*store.GetItem(i));
+  if (store.Write() != 1) return 0;  // the file may be one the host cannot replace; nothing to compare
+
+  card::CMapFavorites again(card.files(), card.clock());
+  fuzz::Check(again.Open(path, true, true) == count, "a rewrite lost or added points");
+  for (int i = 0; i < count; ++i)
+    fuzz::Check(SameItem(before[i], *again.GetItem(i)), "a rewrite changed a point");
+  return 0;
+}

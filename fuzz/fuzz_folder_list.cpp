@@ -1,0 +1,39 @@
+// The favorites folder list: folder names made from the input, some of them files or
+// hidden. The list never holds more than its room, a file or a hidden folder, and every
+// name it gives is a subfolder that exists.
+#include <filesystem>
+
+#include "card/fav_folders.h"
+#include "fuzz/harness.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::ScratchCard& card = fuzz::Card();
+  card.Clear();
+  card.Put("fav/FavList.txt", "");
+  fuzz::InputSplitter input(data, size);
+  while (!input.Empty()) {
+    const uint8_t kind = input.Byte();
+    std::string name(input.Take(input.Byte() % 40));
+    for (char& c : name)
+      if (c == '/' || c == '\0') c = '_';
+    if (name.empty() || name == "." || name == "..") continue;
+    std::error_code ignored;
+    if (kind & 1)
+      card.Put("fav/" + name, "x");
+    else
+      std::filesystem::create_directories(card.root() + "/fav/" + name, ignored);
+  }
+  card::CFavFolderOpen folders(card.files());
+  folders.Open("E:\\fav");
+  fuzz::Check(folders.GetCount() >= 1 && folders.GetCount() <= card::kFavFolderCapacity, "a count outside the list");
+  for (int i = 1; i < folders.GetCount(); ++i) {
+    const std::string* name = folders.GetItem(i);
+    fuzz::Check(name != nullptr && !name->empty() && (*name)[0] != '.', "a hidden or empty folder listed");
+    // A host name code page 932 cannot hold comes back with '?' and cannot be reached.
+    if (name->find('?') != std::string::npos) continue;
+    const auto attributes = card.files().Attributes("E:\\fav\\" + *name);
+    fuzz::Check(attributes && (*attributes & platform::kAttributeDirectory), "a listed name is not a folder");
+  }
+  fuzz::Check(folders.GetItem(folders.GetCount()) == nullptr, "an item past the end");
+  return 0;
+}
