@@ -1,6 +1,7 @@
 // The favorites folder list: folder names made from the input, some of them files or
 // hidden. The list never holds more than its room, a file or a hidden folder, and every
 // name it gives is a subfolder that exists.
+#include <algorithm>
 #include <filesystem>
 
 #include "card/fav_folders.h"
@@ -29,8 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int i = 1; i < folders.GetCount(); ++i) {
     const std::string* name = folders.GetItem(i);
     fuzz::Check(name != nullptr && !name->empty() && (*name)[0] != '.', "a hidden or empty folder listed");
-    // A host name code page 932 cannot hold comes back with '?' and cannot be reached.
-    if (name->find('?') != std::string::npos) continue;
+    // A host name code page 932 cannot hold comes back with '?', and one with control
+    // characters is refused by the program's paths: neither can be reached by name.
+    if (std::any_of(name->begin(), name->end(), [](char c) { return c == '?' || (c > 0 && c < 0x20); })) continue;
     const auto attributes = card.files().Attributes("E:\\fav\\" + *name);
     fuzz::Check(attributes && (*attributes & platform::kAttributeDirectory), "a listed name is not a folder");
   }

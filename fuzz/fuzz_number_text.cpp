@@ -1,5 +1,6 @@
-// The readers of typed and pasted numbers. A number read is finite; a whole number is
-// exactly the text's value; the leading decimal is finite for any text.
+// The readers of typed and pasted numbers. A whole number is made of a sign and digits
+// only; a decimal is never NaN, and infinite only for a text with an exponent (a number
+// beyond a double's range).
 #include <cmath>
 
 #include "fuzz/harness.h"
@@ -18,8 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Check(std::to_string(*whole) == ascii || ascii.find_first_not_of("+-0123456789") == std::string::npos,
                 "a whole number read from something else");
   }
-  if (const auto decimal = pages::ReadDecimalNumber(text))
-    fuzz::Check(std::isfinite(*decimal), "a decimal number that is not finite");
-  fuzz::Check(std::isfinite(pages::ReadLeadingDecimal(text)), "a leading decimal that is not finite");
+  const bool has_exponent = text.find_first_of(u"eE") != std::u16string::npos;
+  for (const std::optional<double> value : {pages::ReadDecimalNumber(text), std::optional(pages::ReadLeadingDecimal(text))}) {
+    if (!value) continue;
+    fuzz::Check(!std::isnan(*value), "a number read as NaN");
+    if (std::isinf(*value)) fuzz::Check(has_exponent, "an infinite number without an exponent");
+  }
   return 0;
 }

@@ -1,6 +1,7 @@
-// Code page 932 both ways. Valid code page 932 survives the round trip to UTF-16 byte
-// for byte; UTF-16 that code page 932 can hold survives the way back; nothing crashes
-// on broken input in either direction or through UTF-8.
+// Code page 932 both ways. Valid code page 932 keeps its characters through UTF-16 (the
+// bytes may change where code page 932 has two codes for one character, as the IBM and
+// NEC extensions do, but a second round trip changes nothing); conversions to code page
+// 932 always give valid bytes; nothing crashes on broken input, through UTF-8 too.
 #include "fuzz/harness.h"
 #include "platform/text.h"
 
@@ -8,10 +9,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const std::u16string wide = platform::AnsiToWide(bytes);
   const std::string back = platform::WideToAnsi(wide);
-  if (platform::IsValidAnsi(bytes)) fuzz::Check(back == bytes, "valid code page 932 did not survive a round trip");
+  if (platform::IsValidAnsi(bytes))
+    fuzz::Check(platform::AnsiToWide(back) == wide, "valid code page 932 lost a character in a round trip");
   fuzz::Check(platform::IsValidAnsi(back), "a conversion to code page 932 gave invalid bytes");
-  fuzz::Check(platform::AnsiToWide(back) == platform::AnsiToWide(platform::WideToAnsi(platform::AnsiToWide(back))),
-              "converting twice differs from converting once");
+  fuzz::Check(platform::WideToAnsi(platform::AnsiToWide(back)) == back, "a second round trip changed the bytes");
 
   std::u16string units;
   for (size_t i = 0; i + 1 < size; i += 2) units.push_back(static_cast<char16_t>(data[i] | data[i + 1] << 8));
