@@ -58,6 +58,8 @@ class File {
   int fd_ = -1;
 };
 
+enum class ReplaceResult { Replaced, ReplacedNotSynced, NotReplaced };
+
 struct FolderEntry {
   std::string name;  // code page 932
   bool is_folder = false;
@@ -108,9 +110,15 @@ class FileSystem {
   std::optional<std::string> ReadAll(std::string_view path);
 
   // Replaces a whole file safely: the bytes go to a temporary file beside it, which is
-  // synced and renamed over the old one, and then the folder is synced. A failure at any
-  // step leaves the old file as it was. Fails with SharingViolation while the file is held.
-  bool ReplaceWhole(std::string_view path, std::string_view bytes, FileError* error = nullptr);
+  // synced and renamed over the old one, and then the folder is synced. A failure before
+  // the rename leaves the old file as it was (NotReplaced); a failure of the folder sync
+  // after it leaves the new content in place, only not yet lasting (ReplacedNotSynced).
+  // NotReplaced with SharingViolation while the file is held.
+  ReplaceResult Replace(std::string_view path, std::string_view bytes, FileError* error = nullptr);
+  // The same, true when the new content is in place.
+  bool ReplaceWhole(std::string_view path, std::string_view bytes, FileError* error = nullptr) {
+    return Replace(path, bytes, error) != ReplaceResult::NotReplaced;
+  }
 
  private:
   VolumeTable& volumes_;
