@@ -3,6 +3,7 @@
 // name it gives is a subfolder that exists.
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "card/fav_folders.h"
 #include "fuzz/harness.h"
@@ -20,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (name.empty() || name == "." || name == "..") continue;
     std::error_code ignored;
     if (kind & 1)
-      card.Put("fav/" + name, "x");
+      std::ofstream(card.root() + "/fav/" + name) << "x";  // may clash with a folder: then there is none
     else
       std::filesystem::create_directories(card.root() + "/fav/" + name, ignored);
   }
