@@ -194,6 +194,18 @@ bool File::Read(void* buffer, size_t size, size_t* done) {
   return true;
 }
 
+bool File::ReadFull(void* buffer, size_t size, size_t* done) {
+  *done = 0;
+  char* out = static_cast<char*>(buffer);
+  while (*done < size) {
+    size_t got = 0;
+    if (!Read(out + *done, size - *done, &got)) return false;
+    if (got == 0) break;
+    *done += got;
+  }
+  return true;
+}
+
 bool File::Write(const void* buffer, size_t size, size_t* done) {
   if (done != nullptr) *done = 0;
   if (fd_ < 0) return false;

@@ -45,6 +45,8 @@ class File {
   bool IsOpen() const { return fd_ >= 0; }
   // Reads up to size bytes; *done gets the count (0 at the end of the file). False on error.
   bool Read(void* buffer, size_t size, size_t* done);
+  // Reads until `size` bytes are in or the file ends; *done gets the count. False on error.
+  bool ReadFull(void* buffer, size_t size, size_t* done);
   bool Write(const void* buffer, size_t size, size_t* done);
   // Moves to an offset from the start of the file.
   bool Seek(uint64_t offset);
