@@ -10,11 +10,21 @@
 
 namespace {
 
+// The file keeps positions with six decimals: values of the valid area (19 degrees and
+// more) come back exactly, smaller ones as their six-decimal text.
+bool SameAsKept(float x, float y) {
+  if (x == y || (std::isnan(x) && std::isnan(y))) return true;
+  char a[64], b[64];
+  std::snprintf(a, sizeof a, "%.6f", x);
+  std::snprintf(b, sizeof b, "%.6f", y);
+  return std::fabs(x) < 16 && std::strcmp(a, b) == 0;
+}
+
 bool SameItem(const card::FavItem& a, const card::FavItem& b) {
   auto same_float = [](float x, float y) { return x == y || (std::isnan(x) && std::isnan(y)); };
   return a.name_length == b.name_length && std::memcmp(a.name, b.name, sizeof a.name) == 0 &&
-         a.last_number == b.last_number && same_float(a.longitude, b.longitude) &&
-         same_float(a.latitude, b.latitude) &&
+         a.last_number == b.last_number && SameAsKept(a.longitude, b.longitude) &&
+         SameAsKept(a.latitude, b.latitude) &&
          // The file keeps the fourth value without decimals, as the device writes it.
          (same_float(a.fourth, b.fourth) || std::nearbyint(a.fourth) != a.fourth);
 }

@@ -2,6 +2,7 @@
 // hidden. The list never holds more than its room, a file or a hidden folder, and every
 // name it gives is a subfolder that exists.
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -31,9 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int i = 1; i < folders.GetCount(); ++i) {
     const std::string* name = folders.GetItem(i);
     fuzz::Check(name != nullptr && !name->empty() && (*name)[0] != '.', "a hidden or empty folder listed");
-    // A host name code page 932 cannot hold comes back with '?', and one with control
-    // characters is refused by the program's paths: neither can be reached by name.
-    if (std::any_of(name->begin(), name->end(), [](char c) { return c == '?' || (c > 0 && c < 0x20); })) continue;
+    // A host name code page 932 cannot hold comes back with '?', and one with characters
+    // no FAT name holds is refused by the program's paths: neither can be reached by name.
+    const auto unreachable = [](char c) { return (c > 0 && c < 0x20) || std::strchr("<>:\"|?*\\", c) != nullptr; };
+    if (std::any_of(name->begin(), name->end(), unreachable)) continue;
     const auto attributes = card.files().Attributes("E:\\fav\\" + *name);
     fuzz::Check(attributes && (*attributes & platform::kAttributeDirectory), "a listed name is not a folder");
   }

@@ -1,6 +1,6 @@
 // The readers of typed and pasted numbers. A whole number is made of a sign and digits
-// only; a decimal is never NaN, and infinite only for a text with an exponent (a number
-// beyond a double's range).
+// only; a decimal is never NaN, and infinite only beyond a double's range.
+#include <algorithm>
 #include <cmath>
 
 #include "fuzz/harness.h"
@@ -19,11 +19,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Check(std::to_string(*whole) == ascii || ascii.find_first_not_of("+-0123456789") == std::string::npos,
                 "a whole number read from something else");
   }
-  const bool has_exponent = text.find_first_of(u"eE") != std::u16string::npos;
+  // Without an exponent only a number of more than 308 digits is beyond a double.
+  const bool can_overflow = text.find_first_of(u"eE") != std::u16string::npos ||
+                            std::count_if(text.begin(), text.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; }) > 308;
   for (const std::optional<double> value : {pages::ReadDecimalNumber(text), std::optional(pages::ReadLeadingDecimal(text))}) {
     if (!value) continue;
     fuzz::Check(!std::isnan(*value), "a number read as NaN");
-    if (std::isinf(*value)) fuzz::Check(has_exponent, "an infinite number without an exponent");
+    if (std::isinf(*value)) fuzz::Check(can_overflow, "an infinite number that a double can hold");
   }
   return 0;
 }
