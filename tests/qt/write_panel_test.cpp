@@ -60,7 +60,9 @@ TEST(WritePanel, EachRegisterShowsItsPanelBeforeTheFirstWrite) {
          driver.Click(*w.btnDestination);
          driver.Enter(*w.edDesName, u"Gate");
        },
-       &TFNaviEdit::TntButton13, &TFNaviEdit::PanelMessage1, &TFNaviEdit::stMessage1},
+       &TFNaviEdit::TntButton13,
+       &TFNaviEdit::PanelMessage1,
+       &TFNaviEdit::stMessage1},
       {"favorites",
        [](testing_support::CardBuilder& card) {
          card.FavList({testing_support::Sjis("自宅") + ",35.5,139.5,0,2009/4/1 9:5:0,7"});
@@ -71,20 +73,25 @@ TEST(WritePanel, EachRegisterShowsItsPanelBeforeTheFirstWrite) {
          driver.ClickRow(*w.lvFav, 0);
          driver.Enter(*w.pEdFavListName[0], u"実家");
        },
-       &TFNaviEdit::TntButton3, &TFNaviEdit::PanelMessage2, &TFNaviEdit::stMessage2},
+       &TFNaviEdit::TntButton3,
+       &TFNaviEdit::PanelMessage2,
+       &TFNaviEdit::stMessage2},
       {"user points",
        [](testing_support::CardBuilder& card) {
          using testing_support::OrbisFileBuilder;
          card.WriteFile("Navi/Data/orbis.orb", OrbisFileBuilder().Point(3, 0, 100, 200).Bytes());
          card.WriteFile("Navi/User/user.orb", OrbisFileBuilder().Point(22, 1, 10, 10).Bytes());
-         card.WriteFile("Navi/User/UserName.orb", testing_support::UserNameFileBuilder().Name(22, 1, u"元").Bytes());
+         card.WriteFile("Navi/User/UserName.orb",
+                        testing_support::UserNameFileBuilder().Name(22, 1, u"元").Bytes());
        },
        {"Navi/User/user.orb", "Navi/User/UserName.orb"},
        [](TFNaviEdit& w, testing_support::Driver& driver) {
          driver.Click(*w.btnEditUserPoint);
          driver.Enter(*w.pEdUserPointName[0], u"実家");
        },
-       &TFNaviEdit::TntButton15, &TFNaviEdit::PanelMessage3, &TFNaviEdit::stMessage3},
+       &TFNaviEdit::TntButton15,
+       &TFNaviEdit::PanelMessage3,
+       &TFNaviEdit::stMessage3},
   };
   for (const RegisterCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -121,7 +128,8 @@ TEST(WritePanel, EachRegisterShowsItsPanelBeforeTheFirstWrite) {
       for (const std::string& file : c.files) seen->files_untouched &= card.ReadFile(file) == before[file];
       // What the screen holds now, against the panel as it paints itself.
       QWidget& shown = binding->Window();
-      const QImage screen = shown.screen()->grabWindow(shown.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+      const QImage screen =
+          shown.screen()->grabWindow(shown.winId()).toImage().convertToFormat(QImage::Format_RGB32);
       const QRect area(panel_widget->mapTo(&shown, QPoint(0, 0)), panel_widget->size());
       const QImage painted = panel_widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
       seen->screen_shows_panel = screen.copy(area) == painted;

@@ -63,9 +63,9 @@ class ScenarioTest : public ::testing::TestWithParam<DriverKind> {
     driver.reset();
     binding.reset();
     window.reset();
-    const platform::Services services{platform.volumes,     platform.files,         platform.clock,
-                                      boxes,                platform.folder_picker, platform.web_browser,
-                                      platform.folder_copier, platform.debug_output};
+    const platform::Services services{
+        platform.volumes,       platform.files,       platform.clock,         boxes,
+        platform.folder_picker, platform.web_browser, platform.folder_copier, platform.debug_output};
     window = std::make_unique<TFNaviEdit>(services, log, boundary, orbis, route);
     pages::InstallPages(*window);
     window->FormCreate();
@@ -101,9 +101,9 @@ class ScenarioTest : public ::testing::TestWithParam<DriverKind> {
   }
 };
 
-#define SCENARIOS_BOTH_WAYS(suite)                                                                         \
-  INSTANTIATE_TEST_SUITE_P(BothWays, suite,                                                                \
-                           ::testing::Values(::scenarios::DriverKind::Headless, ::scenarios::DriverKind::Qt), \
-                           ::scenarios::KindName)
+#define SCENARIOS_BOTH_WAYS(suite)                                                                        \
+  INSTANTIATE_TEST_SUITE_P(                                                                               \
+      BothWays, suite, ::testing::Values(::scenarios::DriverKind::Headless, ::scenarios::DriverKind::Qt), \
+      ::scenarios::KindName)
 
 }  // namespace scenarios

@@ -75,7 +75,8 @@ QRect ScrollArrow(const QScrollBar& bar, bool forward) {
   option.singleStep = bar.singleStep();
   option.pageStep = bar.pageStep();
   return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option,
-                                     forward ? QStyle::SC_ScrollBarAddLine : QStyle::SC_ScrollBarSubLine, &bar);
+                                     forward ? QStyle::SC_ScrollBarAddLine : QStyle::SC_ScrollBarSubLine,
+                                     &bar);
 }
 
 }  // namespace
@@ -211,7 +212,8 @@ bool QtDriver::Pick(ui::ComboBox& combo, int index) {
   auto* box = qobject_cast<QComboBox*>(binding_.WidgetOf(&combo));
   if (box == nullptr || !box->isVisible() || index < 0 || index >= box->count()) return false;
   int activated = -1;
-  const auto connection = QObject::connect(box, &QComboBox::activated, [&activated](int i) { activated = i; });
+  const auto connection =
+      QObject::connect(box, &QComboBox::activated, [&activated](int i) { activated = i; });
   // The arrow lies at the right end of the box.
   ClickAt(box, QPoint(box->width() - 6, box->height() / 2));
   QAbstractItemView* view = box->view();
