@@ -1,5 +1,6 @@
 // The favorites page as a person uses it: the name, position and map code checks of a row
-// one after another, a move to another folder, register, then renaming and deleting a folder.
+// one after another, a move to another folder, register, a point deleted, then renaming and
+// deleting a folder.
 #include <cstdlib>
 
 #include "pages/favorites_messages.h"
@@ -117,6 +118,16 @@ TEST_P(FavoritesScenario, RowChecksAMoveARegisterAndAFolderRenamedAndDeleted) {
   EXPECT_NEAR(std::atof(Split(home[0])[2].c_str()), 139.7593, 0.001);
   EXPECT_EQ(Names(Lines(FavFolderFile("旅行"))), (std::vector<std::string>{"P00", "P01", "駅"}));
   EXPECT_FALSE(driver->IsShowing("PanelMessage2"));
+
+  // Deleting the point that is left asks, then empties the folder's point file.
+  ASSERT_EQ(window->lvFavList->Count(), 1);
+  ClickAnswering(*window->btnFavListDelete[0], platform::MessageAnswer::No);
+  EXPECT_EQ(Names(Lines(FavListFile())), std::vector<std::string>{"自宅"});
+  ClickAnswering(*window->btnFavListDelete[0]);
+  driver->PaintShowing();
+  EXPECT_EQ(Messages().back(), pages::kAskDelete);
+  EXPECT_TRUE(Lines(FavListFile()).empty());
+  EXPECT_EQ(window->lvFavList->Count(), 0);
 
   // Renaming the folder asks, then renames the folder and its point file.
   driver->Enter(*window->pEdFavFolderName[FolderRow(u"旅行")], u"温泉");
