@@ -58,8 +58,12 @@ TEST_P(UpdateScenario, NewerReleaseInstalledOlderOneAskedAndRefused) {
   EXPECT_EQ(window->lblGPSVer->Caption(), u"1.0.1");
 
   const auto ini_before = card.ReadFile("Navi/Version.ini");
+  // This time the register button is pressed with Enter.
   driver->AnswerNext(platform::MessageAnswer::No);
-  PickAndRegister("older");
+  platform.folder_picker.next = "C:\\older";
+  driver->Click(*window->btnGpsFolder);
+  ASSERT_TRUE(driver->Focus(*window->TntButton5));
+  driver->PressEnter();
   EXPECT_EQ(Messages().back(), kNotNewer);
   EXPECT_EQ(platform.message_box.shown.back().caption, " ");
   EXPECT_EQ(card.ReadFile("Navi/data/x.bin"), "newer");
