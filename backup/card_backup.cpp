@@ -54,6 +54,7 @@ bool RemoveOthers(platform::FileSystem& files, char drive, const CardData& card,
       result->detail = folder;
       return false;
     }
+    ++result->files_removed;
   }
   return true;
 }

@@ -38,7 +38,7 @@ struct RestoreResult {
   std::string detail;
   BackupResult before;  // the backup of the card as it was, taken first
   int files_written = 0;
-  int files_removed = 0;
+  int files_removed = 0;  // files and folders
 };
 
 // Checks the chosen backup whole, backs the card up as it is (nothing is written when this
