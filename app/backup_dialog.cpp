@@ -13,7 +13,8 @@ namespace {
 constexpr char16_t kChooseBackup[] = u"復元するバックアップを選んでください。";
 constexpr char16_t kRestored[] = u"復元しました。";
 constexpr char16_t kNoBackups[] = u"このカードのバックアップはまだありません。";
-constexpr char16_t kCardChanged[] = u"カードが入れ替わったため、復元しませんでした。カードは変更されていません。";
+constexpr char16_t kCardChanged[] =
+    u"カードが入れ替わったため、復元しませんでした。カードは変更されていません。";
 constexpr char16_t kAskExactRestore[] =
     u"復元しますか？\nバックアップにないお気に入りフォルダとファイルはカードから削除されます。";
 
@@ -120,7 +121,8 @@ void BackupDialog::Restore(backup::RestoreMode mode) {
     return;
   }
   const std::u16string question = mode == backup::RestoreMode::Exact ? kAskExactRestore : kAskRestore;
-  if (w_.ShowMessage(question, kRestoreCaption, platform::MessageButtons::YesNo) == platform::MessageAnswer::No) {
+  if (w_.ShowMessage(question, kRestoreCaption, platform::MessageButtons::YesNo) ==
+      platform::MessageAnswer::No) {
     return;
   }
   if (!SameCardAsShown()) {
@@ -128,8 +130,9 @@ void BackupDialog::Restore(backup::RestoreMode mode) {
     return;
   }
   w_.m_hAdb.Close();
-  const backup::RestoreResult result = backup::RestoreCard(w_.m_Services.files, drive_, store_, w_.m_Services.clock,
-                                                           shown_[static_cast<size_t>(row)].backup.name, mode);
+  const backup::RestoreResult result =
+      backup::RestoreCard(w_.m_Services.files, drive_, store_, w_.m_Services.clock,
+                          shown_[static_cast<size_t>(row)].backup.name, mode);
   // Whatever was written, the window shows the card as it now is.
   w_.ComboBoxDriveExit(*w_.ComboBoxDrive);
   Fill();

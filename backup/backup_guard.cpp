@@ -22,9 +22,8 @@ bool BackupBeforeChange::AllowChanges(char drive) {
   if (!navi || !(*navi & platform::kAttributeDirectory)) return true;
   const BackupResult result = BackupCard(files_, drive, store_, clock_);
   if (result.status == CardStatus::Ok) return true;
-  const platform::MessageAnswer answer =
-      message_box_.Show(platform::WideToAnsi(NoBackupQuestion(result, store_.Root())), " ",
-                        platform::MessageButtons::YesNo);
+  const platform::MessageAnswer answer = message_box_.Show(
+      platform::WideToAnsi(NoBackupQuestion(result, store_.Root())), " ", platform::MessageButtons::YesNo);
   return answer == platform::MessageAnswer::Yes;
 }
 

@@ -40,8 +40,9 @@ class CardLock {
  public:
   CardLock(const std::string& card_folder, int operation) {
     fd_ = ::open((card_folder + "/" + kLockName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd_ >= 0) flock(fd_, operation);
+    held_ = fd_ >= 0 && flock(fd_, operation) == 0;
   }
+  bool Held() const { return held_; }
   ~CardLock() {
     if (fd_ >= 0) ::close(fd_);
   }
@@ -50,6 +51,7 @@ class CardLock {
 
  private:
   int fd_ = -1;
+  bool held_ = false;
 };
 
 std::optional<Manifest> ReadManifest(const std::string& backup_folder) {
@@ -74,8 +76,7 @@ bool StoreObjects(const std::string& objects, const CardData& data, const Manife
   for (size_t i = 0; i < data.files.size(); ++i) {
     const std::string object = objects + "/" + manifest.files[i].hash;
     if (host::Exists(object)) continue;
-    const std::string temporary = objects + "/.tmp-" + std::to_string(getpid()) + "-" + manifest.files[i].hash;
-    ::unlink(temporary.c_str());
+    const std::string temporary = objects + "/.tmp-" + manifest.files[i].hash;
     if (!host::WriteNewFile(temporary, data.files[i].bytes, detail)) return false;
     if (!host::RenameNoReplace(temporary, object, detail)) {
       ::unlink(temporary.c_str());
@@ -119,9 +120,24 @@ std::vector<std::pair<std::string, Manifest>> Complete(const std::string& card_f
     }
   }
   std::sort(backups.begin(), backups.end(), [](const auto& a, const auto& b) {
-    return a.second.created != b.second.created ? a.second.created < b.second.created : a.first < b.first;
+    // Within one second, "_2" .. "_99" follow the plain name in the order they were made.
+    if (a.second.created != b.second.created) return a.second.created < b.second.created;
+    if (a.first.size() != b.first.size()) return a.first.size() < b.first.size();
+    return a.first < b.first;
   });
   return backups;
+}
+
+// What a run that stopped half way left behind. Only the holder of the card's lock builds a
+// backup, so under the lock every unfinished piece is stale.
+void RemoveUnfinished(const std::string& card_folder) {
+  for (const std::string& name : host::SubFolders(card_folder)) {
+    if (name.rfind(kIncomplete, 0) == 0) host::RemoveTree(card_folder + "/" + name);
+  }
+  const std::string objects = card_folder + "/" + kObjects;
+  for (const std::string& name : host::Files(objects)) {
+    if (name.rfind(".tmp-", 0) == 0) ::unlink((objects + "/" + name).c_str());
+  }
 }
 
 // Removes the backups beyond the kept number, oldest first, then the contents no backup
@@ -156,7 +172,8 @@ std::string BackupStore::CardFolder(const CardIdentity& card) const {
   return root_ + "/" + StoreFolderName(card);
 }
 
-CreateResult BackupStore::Create(const CardIdentity& card, const CardData& data, const platform::LocalTime& now) {
+CreateResult BackupStore::Create(const CardIdentity& card, const CardData& data,
+                                 const platform::LocalTime& now) {
   CreateResult result;
   const std::string card_folder = CardFolder(card);
   const std::string objects = card_folder + "/" + kObjects;
@@ -165,6 +182,12 @@ CreateResult BackupStore::Create(const CardIdentity& card, const CardData& data,
     return result;
   }
   CardLock lock(card_folder, LOCK_EX);
+  if (!lock.Held()) {
+    result.status = StoreStatus::CannotWrite;
+    result.detail = card_folder + "/" + kLockName + ": cannot be locked";
+    return result;
+  }
+  RemoveUnfinished(card_folder);
 
   Manifest manifest;
   manifest.created = TimeText(now, "%04d-%02d-%02d %02d:%02d:%02d");
@@ -181,8 +204,7 @@ CreateResult BackupStore::Create(const CardIdentity& card, const CardData& data,
   }
 
   const std::string name = TimeText(now, "%04d-%02d-%02d_%02d-%02d-%02d");
-  const std::string building = card_folder + "/" + kIncomplete + name + "-" + std::to_string(getpid());
-  host::RemoveTree(building);
+  const std::string building = card_folder + "/" + kIncomplete + name;
   bool ok = StoreObjects(objects, data, manifest, &result.detail) &&
             FillBackupFolder(building, objects, manifest, &result.detail);
   std::string final_name = name;
@@ -215,7 +237,8 @@ CreateResult BackupStore::Create(const CardIdentity& card, const CardData& data,
 std::vector<BackupInfo> BackupStore::List(const CardIdentity& card) const {
   const std::string card_folder = CardFolder(card);
   std::vector<BackupInfo> list;
-  for (const auto& [name, manifest] : Complete(card_folder)) list.push_back(InfoOf(card_folder, name, manifest));
+  for (const auto& [name, manifest] : Complete(card_folder))
+    list.push_back(InfoOf(card_folder, name, manifest));
   std::reverse(list.begin(), list.end());
   return list;
 }

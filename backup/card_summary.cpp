@@ -80,7 +80,8 @@ std::u16string PointText(const RoutePointSummary& point) {
 
 void CompareVersion(const char16_t* what, const std::string& backup, const std::string& card,
                     std::vector<std::u16string>* out) {
-  if (backup != card) out->push_back(std::u16string(what) + u" " + Wide(backup) + u"（カード " + Wide(card) + u"）");
+  if (backup != card)
+    out->push_back(std::u16string(what) + u" " + Wide(backup) + u"（カード " + Wide(card) + u"）");
 }
 
 void ComparePoint(const char16_t* what, const RoutePointSummary& backup, const RoutePointSummary& card,
@@ -114,7 +115,8 @@ void CompareFavorites(const std::vector<FavoritesFolderSummary>& backup,
   }
   for (const FavoritesFolderSummary& folder : card) {
     if (find(backup, folder.name) == nullptr) {
-      out->push_back(u"お気に入り「" + Wide(folder.name) + u"」なし（カード " + Number(folder.points) + u"件）");
+      out->push_back(u"お気に入り「" + Wide(folder.name) + u"」なし（カード " + Number(folder.points) +
+                     u"件）");
     }
   }
 }
@@ -150,14 +152,15 @@ std::vector<std::u16string> DescribeDifferences(const CardSummary& backup, const
   ComparePoint(u"経由地", backup.waypoint, card.waypoint, &out);
   CompareFavorites(backup.favorites, card.favorites, &out);
   if (backup.user_points != card.user_points) {
-    out.push_back(u"ユーザーポイント " + Number(backup.user_points) + u"件（カード " + Number(card.user_points) +
-                  u"件）");
+    out.push_back(u"ユーザーポイント " + Number(backup.user_points) + u"件（カード " +
+                  Number(card.user_points) + u"件）");
   }
   if (out.empty()) out.push_back(u"名前や位置などの細部");
   return out;
 }
 
-std::vector<BackupComparison> CompareBackups(platform::FileSystem& files, char drive, const BackupStore& store) {
+std::vector<BackupComparison> CompareBackups(platform::FileSystem& files, char drive,
+                                             const BackupStore& store) {
   std::vector<BackupComparison> list;
   std::optional<CardIdentity> identity = IdentityOfDrive(files.Volumes(), drive);
   if (!identity) return list;
@@ -166,10 +169,12 @@ std::vector<BackupComparison> CompareBackups(platform::FileSystem& files, char d
   const std::optional<CardData> card_data = ReadCardData(files, drive, &unread);
   for (const BackupInfo& backup : store.List(*identity)) {
     BackupStore::Loaded loaded = store.Load(*identity, backup.name);
-    const bool same = card_data && loaded.status == StoreStatus::Ok &&
-                      loaded.data.folders == card_data->folders && loaded.data.files.size() == card_data->files.size() &&
-                      std::equal(loaded.data.files.begin(), loaded.data.files.end(), card_data->files.begin(),
-                                 [](const CardFile& a, const CardFile& b) { return a.path == b.path && a.bytes == b.bytes; });
+    const bool same =
+        card_data && loaded.status == StoreStatus::Ok && loaded.data.folders == card_data->folders &&
+        loaded.data.files.size() == card_data->files.size() &&
+        std::equal(
+            loaded.data.files.begin(), loaded.data.files.end(), card_data->files.begin(),
+            [](const CardFile& a, const CardFile& b) { return a.path == b.path && a.bytes == b.bytes; });
     if (loaded.status != StoreStatus::Ok) {
       list.push_back({backup, {u"バックアップが壊れています"}});
       continue;

@@ -52,7 +52,8 @@ struct BackupComparison {
   BackupInfo backup;
   std::vector<std::u16string> differences;  // empty when the backup holds the card as it is
 };
-std::vector<BackupComparison> CompareBackups(platform::FileSystem& files, char drive, const BackupStore& store);
+std::vector<BackupComparison> CompareBackups(platform::FileSystem& files, char drive,
+                                             const BackupStore& store);
 
 // The differences joined for one line ("カードと同じ" when there are none).
 std::u16string DifferencesLine(const std::vector<std::u16string>& differences);

@@ -1,5 +1,6 @@
 // The backup dialog on the main menu, driven as a person drives the window.
 #include "app/backup_dialog.h"
+
 #include "tests/app/window_fixture.h"
 #include "tests/support/card_builder.h"
 
@@ -63,14 +64,15 @@ TEST_F(BackupDialogTest, ListsTheBackupsAndRestoresTheChosenOne) {
   driver->Click("TntSpeedButton1");
   ASSERT_EQ(window->lblGPSVer->Text(), u"2.0.0");
   // The destination page keeps the route file open while the window runs.
-  window->m_hAdb = platform.files.Open("E:\\Navi\\Pelmo.adb", platform::Access::ReadWrite, platform::Share::None,
-                                       platform::Disposition::OpenExisting);
+  window->m_hAdb = platform.files.Open("E:\\Navi\\Pelmo.adb", platform::Access::ReadWrite,
+                                       platform::Share::None, platform::Disposition::OpenExisting);
   ASSERT_TRUE(window->m_hAdb.IsOpen());
 
   driver->Click("btnBackup");
   ASSERT_TRUE(driver->IsShowing("pnlBackup"));
   ASSERT_EQ(dialog->lvBackup->Count(), 1);
-  EXPECT_EQ(Row(0), (std::vector<std::u16string>{u"2009/07/03", u"09:05:07", u"GPSデータ 1.0.0（カード 2.0.0）"}));
+  EXPECT_EQ(Row(0),
+            (std::vector<std::u16string>{u"2009/07/03", u"09:05:07", u"GPSデータ 1.0.0（カード 2.0.0）"}));
   EXPECT_EQ(dialog->lvBackup->Selected(), 0);
 
   // No: nothing is written.

@@ -69,12 +69,15 @@ class BackupTest : public ::testing::Test {
     }
   }
 
-  backup::BackupResult Backup() { return backup::BackupCard(platform.files, card.letter(), store, platform.clock); }
+  backup::BackupResult Backup() {
+    return backup::BackupCard(platform.files, card.letter(), store, platform.clock);
+  }
 
   std::string CardFolder() const { return store.CardFolder({0x00C0FFEE, "NAVI"}); }
   int ObjectCount() const {
     int count = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(CardFolder() + "/.objects")) ++count;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(CardFolder() + "/.objects"))
+      ++count;
     return count;
   }
 };

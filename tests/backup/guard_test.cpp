@@ -126,7 +126,8 @@ TEST_F(GuardTest, StoreThatCannotBeWrittenStopsTheChangeUnlessTheUserGoesOn) {
   } cases[] = {
       {"full, No", [] { return std::make_unique<FullDisk>(); }, platform::MessageAnswer::No},
       {"full, Yes", [] { return std::make_unique<FullDisk>(); }, platform::MessageAnswer::Yes},
-      {"read-only, No", [&] { return std::make_unique<ReadOnlyFolder>(store.Root()); }, platform::MessageAnswer::No},
+      {"read-only, No", [&] { return std::make_unique<ReadOnlyFolder>(store.Root()); },
+       platform::MessageAnswer::No},
       {"read-only, Yes", [&] { return std::make_unique<ReadOnlyFolder>(store.Root()); },
        platform::MessageAnswer::Yes},
   };

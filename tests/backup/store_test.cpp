@@ -23,9 +23,11 @@ TEST_F(BackupTest, BackupHoldsTheUserDataAndNothingElse) {
       {"Navi/User/", ""},
       {"Navi/User/user.orb", *card.ReadFile("Navi/User/user.orb")},
       {"Navi/User/お気に入りフォルダ/", ""},
-      {"Navi/User/お気に入りフォルダ/FavList.txt", *card.ReadFile("Navi/User/お気に入りフォルダ/FavList.txt")},
+      {"Navi/User/お気に入りフォルダ/FavList.txt",
+       *card.ReadFile("Navi/User/お気に入りフォルダ/FavList.txt")},
       {"Navi/User/お気に入りフォルダ/旅行/", ""},
-      {"Navi/User/お気に入りフォルダ/旅行/旅行.txt", *card.ReadFile("Navi/User/お気に入りフォルダ/旅行/旅行.txt")},
+      {"Navi/User/お気に入りフォルダ/旅行/旅行.txt",
+       *card.ReadFile("Navi/User/お気に入りフォルダ/旅行/旅行.txt")},
   };
   EXPECT_EQ(held, expected);
 }
@@ -96,6 +98,32 @@ TEST_F(BackupTest, KeepsTheLast30AndDropsTheContentsOnlyOlderOnesHeld) {
   EXPECT_EQ(ObjectCount(), 30 + 4);  // 30 Version.ini contents and the four unchanged files
 }
 
+TEST_F(BackupTest, TwoBackupsInOneSecondAreBothKept) {
+  ASSERT_TRUE(Backup().created);
+  card.VersionIni("[Version]\r\nGPS Version=2.0.0\r\n");
+  ASSERT_TRUE(Backup().created);
+  const std::vector<backup::BackupInfo> list = store.List({0x00C0FFEE, "NAVI"});
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].name, "2009-07-03_09-05-07_2");
+  EXPECT_EQ(list[1].name, "2009-07-03_09-05-07");
+  EXPECT_EQ(ReadTree(list[0].folder).at("Navi/Version.ini"), "[Version]\r\nGPS Version=2.0.0\r\n");
+}
+
+TEST_F(BackupTest, WhatAStoppedBackupLeftIsNeverListedAndIsCleanedUp) {
+  ASSERT_TRUE(Backup().created);
+  // A run that stopped while writing: a half-built backup folder and a half-written content.
+  std::filesystem::create_directories(CardFolder() + "/.incomplete-2009-07-03_09-05-08/Navi");
+  std::ofstream(CardFolder() + "/.objects/.tmp-0123") << "half";
+  EXPECT_EQ(store.List({0x00C0FFEE, "NAVI"}).size(), 1u);
+
+  card.VersionIni("[Version]\r\nGPS Version=2.0.0\r\n");
+  Tick();
+  ASSERT_TRUE(Backup().created);
+  EXPECT_FALSE(std::filesystem::exists(CardFolder() + "/.incomplete-2009-07-03_09-05-08"));
+  EXPECT_FALSE(std::filesystem::exists(CardFolder() + "/.objects/.tmp-0123"));
+  EXPECT_EQ(store.List({0x00C0FFEE, "NAVI"}).size(), 2u);
+}
+
 TEST_F(BackupTest, DamagedBackupIsRefusedBeforeTheCardIsTouched) {
   const backup::BackupResult taken = Backup();
   ASSERT_TRUE(taken.created);
@@ -128,16 +156,17 @@ TEST_F(BackupTest, DamagedBackupIsRefusedBeforeTheCardIsTouched) {
     testing_support::TempFolder copy;
     std::filesystem::copy(CardFolder(), copy.path(), std::filesystem::copy_options::recursive);
     c.damage();
-    const backup::RestoreResult result = backup::RestoreCard(platform.files, card.letter(), store, platform.clock,
-                                                             taken.backup.name, backup::RestoreMode::Exact);
+    const backup::RestoreResult result = backup::RestoreCard(
+        platform.files, card.letter(), store, platform.clock, taken.backup.name, backup::RestoreMode::Exact);
     EXPECT_EQ(result.status, c.expected);
     EXPECT_EQ(ReadTree(card.host_root()), changed);
     EXPECT_FALSE(std::filesystem::exists(card.host_root() + "/../escaped.txt"));
     std::filesystem::remove_all(CardFolder());
     std::filesystem::copy(copy.path(), CardFolder(), std::filesystem::copy_options::recursive);
   }
-  const backup::RestoreResult missing = backup::RestoreCard(platform.files, card.letter(), store, platform.clock,
-                                                            "2001-01-01_00-00-00", backup::RestoreMode::Exact);
+  const backup::RestoreResult missing =
+      backup::RestoreCard(platform.files, card.letter(), store, platform.clock, "2001-01-01_00-00-00",
+                          backup::RestoreMode::Exact);
   EXPECT_EQ(missing.status, backup::CardStatus::NotFound);
 }
 

@@ -40,19 +40,17 @@ TEST_F(BackupTest, BackupsAreListedNewestFirstWithWhatDiffersFromTheCard) {
   Tick();
   ASSERT_TRUE(Backup().created);
 
-  const std::vector<backup::BackupComparison> list = backup::CompareBackups(platform.files, card.letter(), store);
+  const std::vector<backup::BackupComparison> list =
+      backup::CompareBackups(platform.files, card.letter(), store);
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(list[0].backup.created, "2009-07-03 09:05:08");
   EXPECT_TRUE(list[0].differences.empty());
   EXPECT_EQ(backup::DifferencesLine(list[0].differences), u"カードと同じ");
   EXPECT_EQ(list[1].backup.created, "2009-07-03 09:05:07");
   const std::vector<std::u16string> expected = {
-      u"GPSデータ 1.2.0（カード 1.3.0）",
-      u"目的地 大阪城（カード 名古屋城）",
-      u"経由地 なし（カード 大阪城）",
-      u"お気に入り「旅行」 2件（カード 1件）",
-      u"お気に入り「グルメ」なし（カード 3件）",
-      u"ユーザーポイント 1件（カード 2件）",
+      u"GPSデータ 1.2.0（カード 1.3.0）",        u"目的地 大阪城（カード 名古屋城）",
+      u"経由地 なし（カード 大阪城）",           u"お気に入り「旅行」 2件（カード 1件）",
+      u"お気に入り「グルメ」なし（カード 3件）", u"ユーザーポイント 1件（カード 2件）",
   };
   EXPECT_EQ(list[1].differences, expected);
 }
@@ -61,7 +59,8 @@ TEST_F(BackupTest, DifferenceTheSummaryCannotNameIsStillShown) {
   ASSERT_TRUE(Backup().created);
   // The same number of points under another name.
   card.FavFolder("旅行", {FavLine("宿", 1), FavLine("露天風呂", 2)});
-  const std::vector<backup::BackupComparison> list = backup::CompareBackups(platform.files, card.letter(), store);
+  const std::vector<backup::BackupComparison> list =
+      backup::CompareBackups(platform.files, card.letter(), store);
   ASSERT_EQ(list.size(), 1u);
   EXPECT_EQ(list[0].differences, std::vector<std::u16string>{u"名前や位置などの細部"});
 }

@@ -35,7 +35,8 @@ TEST(BackupDialogQt, OpensOverTheMenuListsAndRestoresWithTheMouse) {
   card.FavFolder("旅行", {testing_support::Sjis("宿") + ",35.5,139.5,0,2009/4/1 9:5:0,1"});
   testing_support::TempFolder store_folder;
   backup::BackupStore store(store_folder.path() + "/backups");
-  ASSERT_EQ(backup::BackupCard(platform.files, card.letter(), store, platform.clock).status, backup::CardStatus::Ok);
+  ASSERT_EQ(backup::BackupCard(platform.files, card.letter(), store, platform.clock).status,
+            backup::CardStatus::Ok);
   card.VersionIni("[Version]\r\nGPS Version=1.0.2\r\n");
 
   auto window = std::make_unique<TFNaviEdit>(platform.services(), log, boundary, orbis, route);
@@ -64,7 +65,8 @@ TEST(BackupDialogQt, OpensOverTheMenuListsAndRestoresWithTheMouse) {
 
   if (const char* folder = std::getenv("TARNIX_SCREENSHOT_DIR")) {
     QDir().mkpath(QString::fromLocal8Bit(folder));
-    binding->Window().grab().save(QDir(QString::fromLocal8Bit(folder)).absoluteFilePath("backups.png"), "PNG");
+    binding->Window().grab().save(QDir(QString::fromLocal8Bit(folder)).absoluteFilePath("backups.png"),
+                                  "PNG");
   }
 
   platform.message_box.AnswerNext(platform::MessageAnswer::Yes);

@@ -50,7 +50,8 @@ std::optional<Arguments> ParseArguments(int argc, char** argv, const std::vector
     }
     arguments.options[name] = value.value_or("");
   }
-  if (!arguments.help && (arguments.operands.size() < min_operands || arguments.operands.size() > max_operands)) {
+  if (!arguments.help &&
+      (arguments.operands.size() < min_operands || arguments.operands.size() > max_operands)) {
     *error = arguments.operands.size() < min_operands ? "missing operand" : "too many operands";
     return std::nullopt;
   }
@@ -63,7 +64,8 @@ int Fail(const char* command, const std::string& message) {
 }
 
 int UsageError(const char* command, const std::string& message) {
-  std::fprintf(stderr, "%s %s: %s (see '%s %s --help')\n", kProgram, command, message.c_str(), kProgram, command);
+  std::fprintf(stderr, "%s %s: %s (see '%s %s --help')\n", kProgram, command, message.c_str(), kProgram,
+               command);
   return kBadUsage;
 }
 
@@ -71,8 +73,8 @@ void Progress(const std::string& line) {
   if (isatty(STDERR_FILENO)) std::fprintf(stderr, "%s\n", line.c_str());
 }
 
-std::optional<Arguments> Begin(int argc, char** argv, const std::vector<OptionSpec>& known, size_t min_operands,
-                               size_t max_operands, const char* help_text, int* status) {
+std::optional<Arguments> Begin(int argc, char** argv, const std::vector<OptionSpec>& known,
+                               size_t min_operands, size_t max_operands, const char* help_text, int* status) {
   std::string error;
   std::optional<Arguments> arguments = ParseArguments(argc, argv, known, min_operands, max_operands, &error);
   if (!arguments) {

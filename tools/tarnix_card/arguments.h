@@ -43,7 +43,7 @@ int UsageError(const char* command, const std::string& message);
 void Progress(const std::string& line);
 
 // Parses and handles --help in one step: none when the command should return `*status`.
-std::optional<Arguments> Begin(int argc, char** argv, const std::vector<OptionSpec>& known, size_t min_operands,
-                               size_t max_operands, const char* help_text, int* status);
+std::optional<Arguments> Begin(int argc, char** argv, const std::vector<OptionSpec>& known,
+                               size_t min_operands, size_t max_operands, const char* help_text, int* status);
 
 }  // namespace tarnix_card

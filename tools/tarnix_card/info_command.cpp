@@ -26,7 +26,8 @@ QJsonValue PointJson(const backup::RoutePointSummary& point) {
   return QJsonObject{{"name", Text(point.name)}, {"x", point.x}, {"y", point.y}};
 }
 
-void PrintPoint(const char* what, const backup::CardSummary& summary, const backup::RoutePointSummary& point) {
+void PrintPoint(const char* what, const backup::CardSummary& summary,
+                const backup::RoutePointSummary& point) {
   if (!summary.has_route) {
     std::printf("%-13s (no route file)\n", what);
   } else if (!point.set) {
@@ -52,14 +53,14 @@ int RunInfo(int argc, char** argv) {
     for (const backup::FavoritesFolderSummary& folder : summary.favorites) {
       favorites.append(QJsonObject{{"folder", Text(folder.name)}, {"points", folder.points}});
     }
-    PrintJson(QJsonObject{
-        {"versions", QJsonObject{{"gps", Text(summary.versions.gps)},
-                                 {"firmware", Text(summary.versions.firm)},
-                                 {"navi", Text(summary.versions.navi)}}},
-        {"destination", summary.has_route ? PointJson(summary.destination) : QJsonValue::Null},
-        {"waypoint", summary.has_route ? PointJson(summary.waypoint) : QJsonValue::Null},
-        {"favorites", favorites},
-        {"user_points", summary.user_points}});
+    PrintJson(
+        QJsonObject{{"versions", QJsonObject{{"gps", Text(summary.versions.gps)},
+                                             {"firmware", Text(summary.versions.firm)},
+                                             {"navi", Text(summary.versions.navi)}}},
+                    {"destination", summary.has_route ? PointJson(summary.destination) : QJsonValue::Null},
+                    {"waypoint", summary.has_route ? PointJson(summary.waypoint) : QJsonValue::Null},
+                    {"favorites", favorites},
+                    {"user_points", summary.user_points}});
     return kSuccess;
   }
   std::printf("GPS data      %s\n", Text(summary.versions.gps).toStdString().c_str());

@@ -13,17 +13,19 @@ void Usage(FILE* out) {
   for (const tarnix_card::Command& command : tarnix_card::kCommands) {
     std::fprintf(out, "  %-10s %s\n", command.name, command.summary);
   }
-  std::fprintf(out,
-               "\nCARD is a card's folder: a mounted card or a copy on disk. '%s COMMAND --help' tells more.\n"
-               "Exit status: 0 success, 1 failure, 2 bad usage.\n",
-               tarnix_card::kProgram);
+  std::fprintf(
+      out,
+      "\nCARD is a card's folder: a mounted card or a copy on disk. '%s COMMAND --help' tells more.\n"
+      "Exit status: 0 success, 1 failure, 2 bad usage.\n",
+      tarnix_card::kProgram);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "%s: missing command (see '%s --help')\n", tarnix_card::kProgram, tarnix_card::kProgram);
+    std::fprintf(stderr, "%s: missing command (see '%s --help')\n", tarnix_card::kProgram,
+                 tarnix_card::kProgram);
     return tarnix_card::kBadUsage;
   }
   const char* name = argv[1];

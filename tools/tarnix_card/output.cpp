@@ -10,7 +10,8 @@
 namespace tarnix_card {
 
 void PrintJson(const QJsonValue& value) {
-  const QJsonDocument document = value.isArray() ? QJsonDocument(value.toArray()) : QJsonDocument(value.toObject());
+  const QJsonDocument document =
+      value.isArray() ? QJsonDocument(value.toArray()) : QJsonDocument(value.toObject());
   const QByteArray bytes = document.toJson(QJsonDocument::Indented);
   std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
 }

@@ -40,7 +40,8 @@ int RunRestore(int argc, char** argv) {
   if (arguments->operands.size() == 2) {
     name = arguments->operands[1];
   } else {
-    const std::vector<backup::BackupComparison> list = backup::CompareBackups(card->files, card->drive, store);
+    const std::vector<backup::BackupComparison> list =
+        backup::CompareBackups(card->files, card->drive, store);
     if (list.empty()) return Fail(argv[0], "there is no backup of this card in " + store.Root());
     for (const backup::BackupComparison& item : list) {
       if (!item.differences.empty()) {
@@ -58,11 +59,13 @@ int RunRestore(int argc, char** argv) {
   Progress("restoring " + name + " onto " + card->host_folder + " ...");
   const backup::RestoreMode mode =
       arguments->Has("--exact") ? backup::RestoreMode::Exact : backup::RestoreMode::KeepOthers;
-  const backup::RestoreResult result = backup::RestoreCard(card->files, card->drive, store, clock, name, mode);
+  const backup::RestoreResult result =
+      backup::RestoreCard(card->files, card->drive, store, clock, name, mode);
   if (result.status != backup::CardStatus::Ok) {
     std::string message = Describe(result.status, result.detail, store.Root());
     if (result.status == backup::CardStatus::CannotRestore) {
-      message += "; " + std::to_string(result.files_written) + " files were restored before it, and the card as it was is in backup " +
+      message += "; " + std::to_string(result.files_written) +
+                 " files were restored before it, and the card as it was is in backup " +
                  result.before.backup.name;
     }
     return Fail(argv[0], message);
@@ -73,8 +76,8 @@ int RunRestore(int argc, char** argv) {
                           {"removed", result.files_removed},
                           {"before", QString::fromStdString(result.before.backup.name)}});
   } else {
-    std::printf("restored %s: %d files written, %d removed; the card as it was is in backup %s\n", name.c_str(),
-                result.files_written, result.files_removed, result.before.backup.name.c_str());
+    std::printf("restored %s: %d files written, %d removed; the card as it was is in backup %s\n",
+                name.c_str(), result.files_written, result.files_removed, result.before.backup.name.c_str());
   }
   return kSuccess;
 }
