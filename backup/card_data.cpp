@@ -5,11 +5,17 @@
 namespace backup {
 namespace {
 
+// A listed file must be read: one whose host name no card path can reach (a character code
+// page 932 lacks) fails the backup rather than being left out of it.
 bool ReadInto(platform::FileSystem& files, char drive, const std::string& relative, CardData* data,
-              std::string* failed_path) {
+              std::string* failed_path, bool listed = false) {
   const std::string path = OnDrive(drive, relative);
   const std::optional<uint32_t> attributes = files.Attributes(path);
-  if (!attributes) return true;  // absent: nothing to keep
+  if (!attributes && !listed) return true;  // absent: nothing to keep
+  if (!attributes) {
+    *failed_path = relative;
+    return false;
+  }
   if (*attributes & platform::kAttributeDirectory) {
     *failed_path = relative;
     return false;
@@ -34,7 +40,7 @@ bool ReadFolder(platform::FileSystem& files, char drive, const std::string& rela
   for (const platform::FolderEntry& entry : *entries) {
     const std::string child = relative + "\\" + entry.name;
     const bool read = entry.is_folder ? ReadFolder(files, drive, child, data, failed_path)
-                                      : ReadInto(files, drive, child, data, failed_path);
+                                      : ReadInto(files, drive, child, data, failed_path, true);
     if (!read) return false;
   }
   return true;

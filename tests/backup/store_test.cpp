@@ -32,6 +32,14 @@ TEST_F(BackupTest, BackupHoldsTheUserDataAndNothingElse) {
   EXPECT_EQ(held, expected);
 }
 
+TEST_F(BackupTest, FileTheCardCannotNameFailsTheBackupInsteadOfBeingLeftOut) {
+  card.WriteFile("Navi/User/\xF0\x9F\x98\x80.txt", "a name code page 932 has no character for");
+  const backup::BackupResult result = Backup();
+  EXPECT_EQ(result.status, backup::CardStatus::CannotReadCard);
+  EXPECT_EQ(result.detail, "Navi\\User\\?.txt");
+  EXPECT_FALSE(std::filesystem::exists(CardFolder()));
+}
+
 TEST_F(BackupTest, RestoreGivesTheCardBackByteForByte) {
   const Tree original = ReadTree(card.host_root());
   ASSERT_EQ(Backup().status, backup::CardStatus::Ok);
