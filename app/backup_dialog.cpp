@@ -73,6 +73,12 @@ BackupDialog::BackupDialog(TFNaviEdit& window, backup::BackupStore& store) : w_(
   btnBackupRestore->OnClick = [this](ui::Control& sender) { btnBackupRestoreClick(sender); };
   btnBackupExact->OnClick = [this](ui::Control& sender) { btnBackupExactClick(sender); };
   btnBackupClose->OnClick = [this](ui::Control& sender) { btnBackupCloseClick(sender); };
+
+  // The list belongs to the card it was opened for; it closes when that card goes away.
+  std::weak_ptr<bool> alive = alive_;
+  w_.m_Services.volumes.OnRemoval([this, alive](char letter) {
+    if (!alive.expired() && letter == drive_) pnlBackup->Hide();
+  });
 }
 
 void BackupDialog::btnBackupClick(ui::Control&) {

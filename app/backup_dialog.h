@@ -3,6 +3,7 @@
 // window's own controls, so the window and the headless driver show the same thing.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "app/main_window.h"
@@ -42,4 +43,5 @@ class BackupDialog {
   char drive_ = 0;
   uint32_t serial_ = 0;
   std::vector<backup::BackupComparison> shown_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // the removal listener holds it weakly
 };

@@ -70,6 +70,16 @@ BackupInfo InfoOf(const std::string& card_folder, const std::string& name, const
   return info;
 }
 
+// Every file of the manifest is there with its size: a backup someone has pruned by hand
+// does not stand in for a new one.
+bool Intact(const std::string& folder, const Manifest& manifest) {
+  for (const ManifestFile& file : manifest.files) {
+    std::optional<std::string> path = HostPathOf(folder, file.path);
+    if (!path || host::FileSize(*path) != std::optional<uint64_t>(file.size)) return false;
+  }
+  return true;
+}
+
 // Puts each content into the object store once; the object's name is its hash.
 bool StoreObjects(const std::string& objects, const CardData& data, const Manifest& manifest,
                   std::string* detail) {
@@ -198,7 +208,8 @@ CreateResult BackupStore::Create(const CardIdentity& card, const CardData& data,
   }
 
   std::vector<std::pair<std::string, Manifest>> existing = Complete(card_folder);
-  if (!existing.empty() && existing.back().second.SameContent(manifest)) {
+  if (!existing.empty() && existing.back().second.SameContent(manifest) &&
+      Intact(card_folder + "/" + existing.back().first, existing.back().second)) {
     result.backup = InfoOf(card_folder, existing.back().first, existing.back().second);
     return result;
   }

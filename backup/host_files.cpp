@@ -147,6 +147,12 @@ bool Exists(const std::string& path) {
   return lstat(path.c_str(), &info) == 0;
 }
 
+std::optional<uint64_t> FileSize(const std::string& path) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  return static_cast<uint64_t>(info.st_size);
+}
+
 unsigned LinkCount(const std::string& path) {
   struct stat info;
   return lstat(path.c_str(), &info) == 0 ? static_cast<unsigned>(info.st_nlink) : 0;

@@ -1,6 +1,7 @@
 // The few host file operations the store needs, each reporting what failed.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ bool RemoveTree(const std::string& path);
 std::vector<std::string> SubFolders(const std::string& path);
 std::vector<std::string> Files(const std::string& path);
 bool Exists(const std::string& path);
+std::optional<uint64_t> FileSize(const std::string& path);
 // Number of hard links to a file; 0 when it cannot be read.
 unsigned LinkCount(const std::string& path);
 

@@ -126,6 +126,15 @@ TEST_F(BackupDialogTest, ExactRestoreRemovesWhatTheBackupLacks) {
   }
 }
 
+TEST_F(BackupDialogTest, ClosesWhenItsCardIsRemoved) {
+  AddCard('E', CardSpec().Ini(VersionIni("1.0.0", "1.0.0", "1.0.0")));
+  StartWithDialog();
+  driver->Click("btnBackup");
+  ASSERT_TRUE(driver->IsShowing("pnlBackup"));
+  platform.volumes.Detach('E');
+  EXPECT_FALSE(driver->IsShowing("pnlBackup"));
+}
+
 TEST_F(BackupDialogTest, RestoreNeedsAChosenBackup) {
   AddCard('E', CardSpec().Ini(VersionIni("1.0.0", "1.0.0", "1.0.0")));
   StartWithDialog();

@@ -82,6 +82,13 @@ TEST_F(BackupTest, UnchangedCardAddsNoBackupAndSameContentsAreStoredOnce) {
   EXPECT_EQ(again.backup.name, first.backup.name);
   EXPECT_EQ(ObjectCount(), 5);  // route, Version.ini, FavList, 旅行.txt, user.orb
 
+  // A newest backup that lost a file no longer stands for the card.
+  std::filesystem::remove(first.backup.folder + "/Navi/Version.ini");
+  Tick();
+  const backup::BackupResult replaced = Backup();
+  EXPECT_TRUE(replaced.created);
+  std::filesystem::remove_all(replaced.backup.folder);
+
   card.VersionIni("[Version]\r\nGPS Version=2.0.0\r\n");
   Tick();
   const backup::BackupResult second = Backup();
