@@ -1,6 +1,7 @@
 // The backup dialog on the main menu, driven as a person drives the window.
 #include "app/backup_dialog.h"
 
+#include "platform/text.h"
 #include "tests/app/window_fixture.h"
 #include "tests/support/card_builder.h"
 
@@ -124,6 +125,48 @@ TEST_F(BackupDialogTest, ExactRestoreRemovesWhatTheBackupLacks) {
     EXPECT_EQ(Messages().back(), u"復元しました。");
     EXPECT_EQ(std::filesystem::exists(favorites + "/新しい"), c.kept);
   }
+}
+
+TEST_F(BackupDialogTest, FailedRestoreSaysWhatTheCardHolds) {
+  AddCard('E', CardSpec().Ini(VersionIni("1.0.0", "1.0.0", "1.0.0")));
+  std::filesystem::create_directories(HostRoot('E') + "/Navi/User");
+  PutHostFile("Navi/User/user.orb", "points before");
+  StartWithDialog();
+  ASSERT_EQ(backup::BackupCard(platform.files, 'E', store, platform.clock).status, backup::CardStatus::Ok);
+  PutHostFile("Navi/Version.ini", VersionIni("2.0.0", "1.0.0", "1.0.0"));
+  PutHostFile("Navi/User/user.orb", "points after");
+  const std::string card_folder = store.CardFolder({0, "CARD"});
+  driver->Click("btnBackup");
+  ASSERT_EQ(dialog->lvBackup->Count(), 1);
+
+  // The card as it is cannot be backed up: nothing is written.
+  std::filesystem::rename(card_folder + "/.objects", card_folder + "/objects.aside");
+  std::ofstream(card_folder + "/.objects") << "in the way";
+  driver->AnswerNext(platform::MessageAnswer::Yes);
+  driver->Click("btnBackupRestore");
+  EXPECT_EQ(Messages().back(),
+            u"復元の前にカードのバックアップを作成できなかったため、復元しませんでした。\n"
+            u"カードは変更されていません。");
+  EXPECT_EQ(HostFile("Navi/Version.ini"), VersionIni("2.0.0", "1.0.0", "1.0.0"));
+  std::filesystem::remove(card_folder + "/.objects");
+  std::filesystem::rename(card_folder + "/objects.aside", card_folder + "/.objects");
+
+  // A file of the card is held open (for reading, so the backup still reads it) and cannot be
+  // replaced: the notice names it and the backup of the card as it was.
+  platform.clock.now.second += 3;
+  platform::File held = platform.files.Open("E:\\Navi\\User\\user.orb", platform::Access::Read,
+                                            platform::Share::Read, platform::Disposition::OpenExisting);
+  ASSERT_TRUE(held.IsOpen());
+  driver->Click("btnBackup");
+  dialog->lvBackup->UserClickRow(0);
+  driver->AnswerNext(platform::MessageAnswer::Yes);
+  driver->Click("btnBackupRestore");
+  EXPECT_NE(Messages().back().find(u"復元の途中でカードに書き込めませんでした:\nNavi\\User\\user.orb"),
+            std::u16string::npos)
+      << platform::WideToUtf8(Messages().back());
+  EXPECT_NE(Messages().back().find(u"復元前のカードはバックアップ 2009-07-03_09-05-10 に保存されています。"),
+            std::u16string::npos);
+  EXPECT_EQ(HostFile("Navi/User/user.orb"), "points after");
 }
 
 TEST_F(BackupDialogTest, ClosesWhenItsCardIsRemoved) {
