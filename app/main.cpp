@@ -214,7 +214,8 @@ int main(int argc, char** argv) {
   backup::BackupBeforeChange backup_guard(files, backups, clock, message_box);
   if (!rendering) files.SetChangeGuard(&backup_guard);
 
-  // The four objects that live once per process.
+  // The four objects that live once per process. The window installs the log as the one
+  // that every layer traces to.
   CLog log;
   geo::CBoundary boundary;
   card::COrbis orbis(files, clock, message_box);
