@@ -108,6 +108,7 @@ struct Columns {
   int longitude = -1;
   int folder = -1;
   int time = -1;
+  int date = -1;  // a date kept apart from its time, as some programs write it
 };
 
 int FindColumn(const std::vector<std::u16string>& header, std::initializer_list<std::u16string_view> names) {
@@ -124,7 +125,8 @@ Columns HeaderColumns(const std::vector<std::u16string>& header) {
   columns.longitude = FindColumn(header, {u"longitude", u"lon", u"lng", u"long", u"経度", u"x"});
   columns.name = FindColumn(header, {u"name", u"名称", u"名前", u"地点名", u"title"});
   columns.folder = FindColumn(header, {u"folder", u"フォルダ", u"フォルダ名"});
-  columns.time = FindColumn(header, {u"time", u"日時", u"datetime"});
+  columns.time = FindColumn(header, {u"time", u"日時", u"datetime", u"時刻"});
+  columns.date = FindColumn(header, {u"date", u"日付"});
   return columns;
 }
 
@@ -198,7 +200,7 @@ ReadResult ReadCsv(std::string_view bytes) {
     if (!Number(FieldAt(records.front(), 1)) || !Number(FieldAt(records.front(), 2))) {
       return ReadResult{{}, {}, kCsvNoCoordinates};
     }
-    columns = Columns{0, 1, 2, 3, 4};
+    columns = Columns{0, 1, 2, 3, 4, -1};
     first_row = 0;
   }
   ReadResult result;
@@ -208,7 +210,8 @@ ReadResult ReadCsv(std::string_view bytes) {
     point.where = FromQString(QStringLiteral("%1行目").arg(record.line));
     point.name = FromQString(ToQString(FieldAt(record, columns.name)).trimmed());
     point.folder = FromQString(ToQString(FieldAt(record, columns.folder)).trimmed());
-    point.time = ParseTime(FieldAt(record, columns.time));
+    point.time = ParseTime(columns.date >= 0 ? FieldAt(record, columns.date) + u" " + FieldAt(record, columns.time)
+                                             : FieldAt(record, columns.time));
     const std::optional<double> latitude = Number(FieldAt(record, columns.latitude));
     const std::optional<double> longitude = Number(FieldAt(record, columns.longitude));
     if (!latitude || !longitude) {

@@ -1,5 +1,6 @@
 #include "exchange/favorites_import.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -156,11 +157,19 @@ ImportPlan PlanImport(platform::FileSystem& files, platform::Clock& clock, const
     present.push_back(item);
     plan.added.push_back({item, point.where, shown_name != point.name ? kNameCut : u""});
   }
+  // Points that do not fit would be left behind without the user choosing so: the folder
+  // stays as it is and the user imports into another folder or imports fewer points.
+  const size_t not_fitting = static_cast<size_t>(std::count_if(
+      plan.skipped.begin(), plan.skipped.end(), [](const RefusedPoint& p) { return p.reason == kFolderFull; }));
+  if (not_fitting > 0) {
+    plan.error = kFolderWouldOverflow + Count(static_cast<size_t>(store.Count())) + kFolderWouldOverflowAdding +
+                 Count(plan.added.size() + not_fitting) + kFolderWouldOverflowEnd;
+  }
   return plan;
 }
 
 std::u16string DescribePlan(const ImportPlan& plan) {
-  if (!plan.ok()) return plan.error;
+  if (plan.target.point_file.empty()) return plan.error;
   std::u16string text = (plan.target.create_folder ? kPlanNewFolder : kPlanInto) + plan.target.folder + u"\n";
   text += kPlanAdded + Count(plan.added.size()) + u"\n";
   for (const PlannedPoint& point : plan.added) {
@@ -172,6 +181,7 @@ std::u16string DescribePlan(const ImportPlan& plan) {
   for (const RefusedPoint& point : plan.skipped) {
     text += u"  " + point.where + u" " + point.name + u": " + point.reason + u"\n";
   }
+  if (!plan.ok()) text += plan.error + u"\n";
   return text;
 }
 

@@ -37,6 +37,9 @@ inline constexpr char16_t kFolderFull[] = u"フォルダの地点が100件を超
 inline constexpr char16_t kNameCut[] = u"名称を20文字に切り詰めます";
 
 // The import as a whole.
+inline constexpr char16_t kFolderWouldOverflow[] = u"フォルダに入るのは100件までのため、読み込みません（フォルダに";
+inline constexpr char16_t kFolderWouldOverflowAdding[] = u"、追加";
+inline constexpr char16_t kFolderWouldOverflowEnd[] = u"）。カードは元のままです。";
 inline constexpr char16_t kFolderReadOnly[] =
     u"このフォルダのファイルは全部を読み込めないため、書き込みません。カードは元のままです。";
 inline constexpr char16_t kFolderNameNotAllowed[] = u"フォルダ名に使えない文字が含まれています。";
