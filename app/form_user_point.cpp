@@ -15,5 +15,6 @@ void TFNaviEdit::BuildUserPointPage() {
       {{u"No", 40}, {u"名称", 210}, {u"緯度経度", 240}, {u"道路の種類", 110}, {u"", 65}});
   TntButton15 = form_parts::RegisterButton(m_Form, "TntButton15", page);
   btnGoMenu2 = form_parts::ReturnButton(m_Form, "btnGoMenu2", page);
+  btnUserExport = form_parts::BottomRowButton(m_Form, "btnUserExport", page, 0, u"書き出し");
   PanelMessage3 = form_parts::MessagePanel(m_Form, "PanelMessage3", page, "stMessage3", &stMessage3);
 }

@@ -1,6 +1,7 @@
 #include "exchange/favorites_import.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 
@@ -168,21 +169,49 @@ ImportPlan PlanImport(platform::FileSystem& files, platform::Clock& clock, const
   return plan;
 }
 
-std::u16string DescribePlan(const ImportPlan& plan) {
+std::u16string DescribePlan(const ImportPlan& plan, size_t listed) {
   if (plan.target.point_file.empty()) return plan.error;
   std::u16string text = (plan.target.create_folder ? kPlanNewFolder : kPlanInto) + plan.target.folder + u"\n";
-  text += kPlanAdded + Count(plan.added.size()) + u"\n";
+  std::vector<std::u16string> cut;
   for (const PlannedPoint& point : plan.added) {
-    if (!point.note.empty()) {
-      text += u"  " + point.where + u" " + platform::AnsiToWide(point.item.name) + u": " + point.note + u"\n";
+    if (!point.note.empty()) cut.push_back(point.where + u" " + platform::AnsiToWide(point.item.name) + u": " + point.note);
+  }
+  std::vector<std::u16string> skipped;
+  for (const RefusedPoint& point : plan.skipped) skipped.push_back(point.where + u" " + point.name + u": " + point.reason);
+  const auto list = [&](const std::vector<std::u16string>& lines) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (i == listed) {
+        text += std::u16string(u"  ") + kPlanMore + Count(lines.size() - listed) + u"\n";
+        break;
+      }
+      text += u"  " + lines[i] + u"\n";
     }
-  }
+  };
+  text += kPlanAdded + Count(plan.added.size()) + u"\n";
+  list(cut);
   text += kPlanSkipped + Count(plan.skipped.size()) + u"\n";
-  for (const RefusedPoint& point : plan.skipped) {
-    text += u"  " + point.where + u" " + point.name + u": " + point.reason + u"\n";
-  }
+  list(skipped);
   if (!plan.ok()) text += plan.error + u"\n";
   return text;
+}
+
+std::u16string ShowableInCp932(std::u16string_view text) {
+  std::u16string shown;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const size_t length = (text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size()) ? 2 : 1;
+    const std::u16string character(text.substr(i, length));
+    if (platform::AnsiToWide(platform::WideToAnsi(character)) == character) {
+      shown += character;
+    } else {
+      char code[16];
+      const unsigned value = length == 2 ? 0x10000 + ((character[0] - 0xD800u) << 10) + (character[1] - 0xDC00u)
+                                         : static_cast<unsigned>(character[0]);
+      std::snprintf(code, sizeof code, "[U+%04X]", value);
+      shown += platform::AnsiToWide(code);
+    }
+    i += length - 1;
+  }
+  return shown;
 }
 
 ImportOutcome ApplyImport(platform::FileSystem& files, platform::Clock& clock, const ImportPlan& plan) {

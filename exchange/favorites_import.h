@@ -2,7 +2,9 @@
 // skipped and why), shown before anything is written, and carrying it out.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "card/favorites.h"
@@ -46,8 +48,13 @@ struct ImportPlan {
 ImportPlan PlanImport(platform::FileSystem& files, platform::Clock& clock, const std::string& drive,
                       const std::u16string& folder, const ReadResult& read);
 
-// The plan in words: the target, how many are added, and each skipped point with why.
-std::u16string DescribePlan(const ImportPlan& plan);
+// The plan in words: the target, how many are added, and each skipped point with why; at
+// most `listed` points are listed, then how many more there are.
+std::u16string DescribePlan(const ImportPlan& plan, size_t listed = SIZE_MAX);
+
+// The text with each character code page 932 cannot hold shown as "[U+XXXX]", for the
+// boxes of the window, which show code page 932 text.
+std::u16string ShowableInCp932(std::u16string_view text);
 
 struct ImportOutcome {
   int added = 0;

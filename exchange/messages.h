@@ -50,9 +50,12 @@ inline constexpr char16_t kNothingToAdd[] = u"追加する地点がありませ�
 inline constexpr char16_t kPlanAdded[] = u"追加: ";
 inline constexpr char16_t kPlanSkipped[] = u"追加しない: ";
 inline constexpr char16_t kPlanCount[] = u"件";
+inline constexpr char16_t kPlanMore[] = u"ほか";
 inline constexpr char16_t kPlanNewFolder[] = u"新しいフォルダを作ります: ";
 inline constexpr char16_t kPlanInto[] = u"読み込み先: ";
 inline constexpr char16_t kImported[] = u"件の地点を追加しました。";
+inline constexpr char16_t kAskImport[] = u"書き込みますか？";
+inline constexpr char16_t kPickImportFolder[] = u"読み込み先のフォルダを選んでください。";
 
 // Writing a file.
 inline constexpr char16_t kExportNotWritten[] = u"ファイルを書き込めませんでした: ";
