@@ -48,7 +48,8 @@ ui::Button* RegisterButton(ui::Form& form, std::string name, ui::Page* page) {
   return button;
 }
 
-ui::Button* BottomRowButton(ui::Form& form, std::string name, ui::Page* page, int slot, std::u16string_view text) {
+ui::Button* BottomRowButton(ui::Form& form, std::string name, ui::Page* page, int slot,
+                            std::u16string_view text) {
   // Right of the return button (which ends at 175), a gap of 25 before each.
   constexpr int kWidth = 120;
   auto* button = Place<ui::Button>(form, std::move(name), page, 40 + 135 + 25 + slot * (kWidth + 25),

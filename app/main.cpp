@@ -216,7 +216,7 @@ int main(int argc, char** argv) {
   NoFilePicker no_file_picker;
   platform::FilePicker& file_picker =
       rendering ? static_cast<platform::FilePicker&>(no_file_picker) : window_file_picker;
-  const platform::Services services{volumes, files,   clock,  message_box,  picker,
+  const platform::Services services{volumes, files,  clock,        message_box, picker,
                                     browser, copier, debug_output, file_picker};
 
   // The four objects that live once per process.

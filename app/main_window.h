@@ -213,7 +213,7 @@ class TFNaviEdit {
   // Page 3: user points.
   ui::Label* lblUser = nullptr;
   ui::ListView* lvUser = nullptr;
-  ui::Button* TntButton15 = nullptr;  // "登録"
+  ui::Button* TntButton15 = nullptr;    // "登録"
   ui::Button* btnUserExport = nullptr;  // "書き出し"
   ui::Button* btnGoMenu2 = nullptr;
   ui::Panel* PanelMessage3 = nullptr;

@@ -48,8 +48,8 @@ CardPoints FavoritesPoints(platform::FileSystem& files, platform::Clock& clock, 
     if (store.IsReadOnly()) result.error = kFolderNotReadWhole + shown;
     for (int p = 0; p < store.Count(); ++p) {
       const card::FavItem& item = *store.GetItem(p);
-      result.points.push_back({platform::AnsiToWide(item.name), item.latitude, item.longitude, shown,
-                               TimeOf(item), u""});
+      result.points.push_back(
+          {platform::AnsiToWide(item.name), item.latitude, item.longitude, shown, TimeOf(item), u""});
     }
   }
   if (folder && !found) result.error = kNoSuchFolder + *folder;
@@ -83,7 +83,8 @@ CardPoints UserPoints(card::COrbis& orbis, geo::CBoundary* boundary) {
 CardPoints RoutePoints(platform::FileSystem& files, const std::string& drive) {
   CardPoints result;
   card::AdbImage image;
-  card::AdbOpenResult opened = card::AdbOpen(files, image, card::RouteFilePath(drive), card::kAdbIdentityName);
+  card::AdbOpenResult opened =
+      card::AdbOpen(files, image, card::RouteFilePath(drive), card::kAdbIdentityName);
   if (opened.status != card::AdbOpenStatus::Opened || !card::AdbReadBlock(opened.file, image, 0)) {
     result.error = kRouteNotRead;
     return result;

@@ -210,8 +210,9 @@ ReadResult ReadCsv(std::string_view bytes) {
     point.where = FromQString(QStringLiteral("%1行目").arg(record.line));
     point.name = FromQString(ToQString(FieldAt(record, columns.name)).trimmed());
     point.folder = FromQString(ToQString(FieldAt(record, columns.folder)).trimmed());
-    point.time = ParseTime(columns.date >= 0 ? FieldAt(record, columns.date) + u" " + FieldAt(record, columns.time)
-                                             : FieldAt(record, columns.time));
+    point.time =
+        ParseTime(columns.date >= 0 ? FieldAt(record, columns.date) + u" " + FieldAt(record, columns.time)
+                                    : FieldAt(record, columns.time));
     const std::optional<double> latitude = Number(FieldAt(record, columns.latitude));
     const std::optional<double> longitude = Number(FieldAt(record, columns.longitude));
     if (!latitude || !longitude) {

@@ -12,9 +12,9 @@ namespace exchange {
 
 struct ExchangePoint {
   std::u16string name;
-  double latitude = 0;  // WGS84 degrees, north positive
-  double longitude = 0;  // WGS84 degrees, east positive
-  std::u16string folder;  // empty for points outside any favorites folder
+  double latitude = 0;                  // WGS84 degrees, north positive
+  double longitude = 0;                 // WGS84 degrees, east positive
+  std::u16string folder;                // empty for points outside any favorites folder
   std::optional<card::CivilTime> time;  // local time, no zone
   // Where a read point stood in its file ("12行目", "3番目の<wpt>"), for messages.
   std::u16string where;

@@ -147,7 +147,8 @@ ImportPlan PlanImport(platform::FileSystem& files, platform::Clock& clock, const
       continue;
     }
     const card::FavItem item = MakeItem(name, point, clock);
-    if (std::any_of(present.begin(), present.end(), [&](const card::FavItem& p) { return SamePoint(p, item); })) {
+    if (std::any_of(present.begin(), present.end(),
+                    [&](const card::FavItem& p) { return SamePoint(p, item); })) {
       plan.skipped.push_back({point.where, point.name, kAlreadyThere});
       continue;
     }
@@ -160,11 +161,13 @@ ImportPlan PlanImport(platform::FileSystem& files, platform::Clock& clock, const
   }
   // Points that do not fit would be left behind without the user choosing so: the folder
   // stays as it is and the user imports into another folder or imports fewer points.
-  const size_t not_fitting = static_cast<size_t>(std::count_if(
-      plan.skipped.begin(), plan.skipped.end(), [](const RefusedPoint& p) { return p.reason == kFolderFull; }));
+  const size_t not_fitting =
+      static_cast<size_t>(std::count_if(plan.skipped.begin(), plan.skipped.end(),
+                                        [](const RefusedPoint& p) { return p.reason == kFolderFull; }));
   if (not_fitting > 0) {
-    plan.error = kFolderWouldOverflow + Count(static_cast<size_t>(store.Count())) + kFolderWouldOverflowAdding +
-                 Count(plan.added.size() + not_fitting) + kFolderWouldOverflowEnd;
+    plan.error = kFolderWouldOverflow + Count(static_cast<size_t>(store.Count())) +
+                 kFolderWouldOverflowAdding + Count(plan.added.size() + not_fitting) +
+                 kFolderWouldOverflowEnd;
   }
   return plan;
 }
@@ -174,10 +177,12 @@ std::u16string DescribePlan(const ImportPlan& plan, size_t listed) {
   std::u16string text = (plan.target.create_folder ? kPlanNewFolder : kPlanInto) + plan.target.folder + u"\n";
   std::vector<std::u16string> cut;
   for (const PlannedPoint& point : plan.added) {
-    if (!point.note.empty()) cut.push_back(point.where + u" " + platform::AnsiToWide(point.item.name) + u": " + point.note);
+    if (!point.note.empty())
+      cut.push_back(point.where + u" " + platform::AnsiToWide(point.item.name) + u": " + point.note);
   }
   std::vector<std::u16string> skipped;
-  for (const RefusedPoint& point : plan.skipped) skipped.push_back(point.where + u" " + point.name + u": " + point.reason);
+  for (const RefusedPoint& point : plan.skipped)
+    skipped.push_back(point.where + u" " + point.name + u": " + point.reason);
   const auto list = [&](const std::vector<std::u16string>& lines) {
     for (size_t i = 0; i < lines.size(); ++i) {
       if (i == listed) {
@@ -204,8 +209,9 @@ std::u16string ShowableInCp932(std::u16string_view text) {
       shown += character;
     } else {
       char code[16];
-      const unsigned value = length == 2 ? 0x10000 + ((character[0] - 0xD800u) << 10) + (character[1] - 0xDC00u)
-                                         : static_cast<unsigned>(character[0]);
+      const unsigned value = length == 2
+                                 ? 0x10000 + ((character[0] - 0xD800u) << 10) + (character[1] - 0xDC00u)
+                                 : static_cast<unsigned>(character[0]);
       std::snprintf(code, sizeof code, "[U+%04X]", value);
       shown += platform::AnsiToWide(code);
     }
@@ -217,7 +223,8 @@ std::u16string ShowableInCp932(std::u16string_view text) {
 ImportOutcome ApplyImport(platform::FileSystem& files, platform::Clock& clock, const ImportPlan& plan) {
   if (!plan.ok()) return {0, plan.error};
   if (plan.added.empty()) return {0, kNothingToAdd};
-  if (plan.target.create_folder && !files.CreateFolder(plan.target.folder_path)) return {0, kFolderNotCreated};
+  if (plan.target.create_folder && !files.CreateFolder(plan.target.folder_path))
+    return {0, kFolderNotCreated};
   const auto undo_folder = [&] {
     if (plan.target.create_folder) files.RemoveFolder(plan.target.folder_path);
   };

@@ -21,9 +21,9 @@ constexpr double kSamePointMetres = 1.0;
 
 // The favorites folder an import writes into.
 struct ImportTarget {
-  std::u16string folder;     // as the folder list shows it
-  std::string folder_path;   // the subfolder (card path); empty for the fixed folder
-  std::string point_file;    // card path
+  std::u16string folder;    // as the folder list shows it
+  std::string folder_path;  // the subfolder (card path); empty for the fixed folder
+  std::string point_file;   // card path
   bool create_folder = false;
 };
 

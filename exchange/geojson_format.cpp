@@ -63,8 +63,9 @@ std::string WriteGeoJson(const std::vector<ExchangePoint>& points) {
     properties.insert("time", point.time ? QJsonValue(IsoTime(*point.time)) : QJsonValue());
     features.append(QJsonObject{
         {"type", "Feature"},
-        {"geometry", QJsonObject{{"type", "Point"},
-                                 {"coordinates", QJsonArray{Rounded(point.longitude), Rounded(point.latitude)}}}},
+        {"geometry",
+         QJsonObject{{"type", "Point"},
+                     {"coordinates", QJsonArray{Rounded(point.longitude), Rounded(point.latitude)}}}},
         {"properties", properties}});
   }
   const QJsonObject collection{{"type", "FeatureCollection"}, {"features", features}};
@@ -77,7 +78,8 @@ ReadResult ReadGeoJson(std::string_view bytes) {
   const QJsonDocument document =
       QJsonDocument::fromJson(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())), &error);
   if (error.error != QJsonParseError::NoError) {
-    result.error = kBrokenJson + FromQString(QStringLiteral("（%1文字目）: %2").arg(error.offset).arg(error.errorString()));
+    result.error = kBrokenJson +
+                   FromQString(QStringLiteral("（%1文字目）: %2").arg(error.offset).arg(error.errorString()));
     return result;
   }
   const QJsonObject root = document.object();
@@ -91,7 +93,8 @@ ReadResult ReadGeoJson(std::string_view bytes) {
     return result;
   }
   int ordinal = 0;
-  for (const QJsonValue& feature : root.value("features").toArray()) ReadFeature(feature.toObject(), ++ordinal, result);
+  for (const QJsonValue& feature : root.value("features").toArray())
+    ReadFeature(feature.toObject(), ++ordinal, result);
   return result;
 }
 

@@ -59,8 +59,10 @@ ReadResult ReadGpx(std::string_view bytes, bool route_and_track_points) {
     if (!wanted) continue;
     ++counted;
     const std::u16string where = ElementWhere(xml, counted);
-    const std::optional<double> latitude = ParseDegrees(xml.attributes().value("lat").toString().toStdString());
-    const std::optional<double> longitude = ParseDegrees(xml.attributes().value("lon").toString().toStdString());
+    const std::optional<double> latitude =
+        ParseDegrees(xml.attributes().value("lat").toString().toStdString());
+    const std::optional<double> longitude =
+        ParseDegrees(xml.attributes().value("lon").toString().toStdString());
     ExchangePoint point;
     point.where = where;
     // Children up to the element's end: name, time and type.

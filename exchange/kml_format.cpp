@@ -25,8 +25,9 @@ void WritePlacemark(QXmlStreamWriter& xml, const ExchangePoint& point) {
     xml.writeEndElement();
   }
   xml.writeStartElement(kKmlNamespace, "Point");
-  xml.writeTextElement(kKmlNamespace, "coordinates",
-                       QString::fromStdString(SixDecimals(point.longitude) + "," + SixDecimals(point.latitude)));
+  xml.writeTextElement(
+      kKmlNamespace, "coordinates",
+      QString::fromStdString(SixDecimals(point.longitude) + "," + SixDecimals(point.latitude)));
   xml.writeEndElement();
   xml.writeEndElement();
 }
@@ -135,7 +136,8 @@ ReadResult ReadKml(std::string_view bytes) {
     if (xml.name() == u"Folder") {
       folders.push_back({depth, u""});
     } else if (xml.name() == u"name" && !folders.empty() && folders.back().depth == depth - 1) {
-      folders.back().name = FromQString(xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed());
+      folders.back().name =
+          FromQString(xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed());
       --depth;
     } else if (xml.name() == u"Placemark") {
       ++counted;

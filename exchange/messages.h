@@ -21,9 +21,11 @@ inline constexpr char16_t kKmzWithoutKml[] = u"KMZファイルの中にKMLファ
 inline constexpr char16_t kBrokenKmz[] = u"KMZファイル（ZIP）として読めません。";
 inline constexpr char16_t kCsvEmpty[] = u"CSVファイルが空です。";
 inline constexpr char16_t kCsvNoCoordinates[] =
-    u"CSVファイルに緯度と経度の列が見つかりません（見出しに「緯度」「経度」または latitude, longitude が必要です）。";
+    u"CSVファイルに緯度と経度の列が見つかりません（見出しに「緯度」「経度」または latitude, longitude "
+    u"が必要です）。";
 inline constexpr char16_t kCsvNotText[] = u"CSVファイルの文字コードが読めません。";
-inline constexpr char16_t kUnknownFormat[] = u"ファイルの種類が分かりません（.gpx .kml .kmz .geojson .csv）。";
+inline constexpr char16_t kUnknownFormat[] =
+    u"ファイルの種類が分かりません（.gpx .kml .kmz .geojson .csv）。";
 inline constexpr char16_t kNoPoints[] = u"ファイルに地点がありません。";
 
 // Why a point is not taken.
@@ -37,7 +39,8 @@ inline constexpr char16_t kFolderFull[] = u"フォルダの地点が100件を超
 inline constexpr char16_t kNameCut[] = u"名称を20文字に切り詰めます";
 
 // The import as a whole.
-inline constexpr char16_t kFolderWouldOverflow[] = u"フォルダに入るのは100件までのため、読み込みません（フォルダに";
+inline constexpr char16_t kFolderWouldOverflow[] =
+    u"フォルダに入るのは100件までのため、読み込みません（フォルダに";
 inline constexpr char16_t kFolderWouldOverflowAdding[] = u"、追加";
 inline constexpr char16_t kFolderWouldOverflowEnd[] = u"）。カードは元のままです。";
 inline constexpr char16_t kFolderReadOnly[] =

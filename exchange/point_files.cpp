@@ -58,7 +58,8 @@ ReadResult ReadPointsFile(const std::string& path, const ReadOptions& options) {
     return ReadResult{{}, {}, kFileNotRead + FromQString(HostPath(path))};
   }
   const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) return ReadResult{{}, {}, kFileNotRead + FromQString(HostPath(path))};
+  if (file.error() != QFileDevice::NoError)
+    return ReadResult{{}, {}, kFileNotRead + FromQString(HostPath(path))};
   return ReadPoints(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), *format, options);
 }
 

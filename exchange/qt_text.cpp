@@ -16,8 +16,8 @@ std::optional<card::CivilTime> ParseIsoTime(const QString& text) {
   if (parsed.timeSpec() != Qt::LocalTime) parsed = parsed.toLocalTime();
   const QDate date = parsed.date();
   const QTime time = parsed.time();
-  const card::CivilTime civil{date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second(),
-                              0};
+  const card::CivilTime civil{date.year(),   date.month(),  date.day(), time.hour(),
+                              time.minute(), time.second(), 0};
   if (!card::CivilToFileTime(civil)) return std::nullopt;
   return civil;
 }

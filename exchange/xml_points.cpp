@@ -6,10 +6,8 @@
 namespace exchange {
 
 std::u16string ElementWhere(const QXmlStreamReader& xml, int ordinal) {
-  return FromQString(QStringLiteral("%1行目の<%2>（%3番目）")
-                         .arg(xml.lineNumber())
-                         .arg(xml.name().toString())
-                         .arg(ordinal));
+  return FromQString(
+      QStringLiteral("%1行目の<%2>（%3番目）").arg(xml.lineNumber()).arg(xml.name().toString()).arg(ordinal));
 }
 
 std::u16string XmlErrorText(const QXmlStreamReader& xml) {

@@ -39,7 +39,8 @@ constexpr ExportChoice kExportChoices[] = {
 const std::vector<platform::FileFilter>& ExportFilters() {
   static const std::vector<platform::FileFilter> filters = [] {
     std::vector<platform::FileFilter> list;
-    for (const ExportChoice& choice : kExportChoices) list.push_back({platform::WideToAnsi(choice.label), choice.patterns});
+    for (const ExportChoice& choice : kExportChoices)
+      list.push_back({platform::WideToAnsi(choice.label), choice.patterns});
     return list;
   }();
   return filters;
@@ -69,7 +70,9 @@ void ExportPoints(TFNaviEdit& w, const exchange::CardPoints& points, std::u16str
   const std::optional<platform::PickedFile> picked = w.m_Services.file_picker.PickToSave(
       platform::WideToAnsi(u"書き出すファイル"), ExportFilters(), platform::WideToUtf8(suggested_name));
   if (!picked) return;
-  const int index = picked->filter >= 0 && picked->filter < static_cast<int>(std::size(kExportChoices)) ? picked->filter : 0;
+  const int index = picked->filter >= 0 && picked->filter < static_cast<int>(std::size(kExportChoices))
+                        ? picked->filter
+                        : 0;
   const ExportChoice& choice = kExportChoices[index];
   std::string path = picked->path;
   if (exchange::FormatOfPath(path) != choice.format) path += choice.extension;

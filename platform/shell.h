@@ -47,7 +47,8 @@ class FilePicker {
   virtual std::optional<PickedFile> PickToSave(std::string_view title, const std::vector<FileFilter>& filters,
                                                std::string_view suggested_name) = 0;
   // Lets the user pick an existing file to read; none on cancel.
-  virtual std::optional<PickedFile> PickToOpen(std::string_view title, const std::vector<FileFilter>& filters) = 0;
+  virtual std::optional<PickedFile> PickToOpen(std::string_view title,
+                                               const std::vector<FileFilter>& filters) = 0;
 };
 
 class WebBrowser {

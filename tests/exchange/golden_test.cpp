@@ -56,7 +56,8 @@ TEST_F(GoldenTest, OneFolderExportsOnlyItsPoints) {
 
 TEST_F(GoldenTest, ExportedGpxValidatesAgainstTheGpx11Schema) {
   const std::string path = OutPath("favorites.gpx");
-  const exchange::WrittenFile file = exchange::WritePoints(Favorites().points, Format::Gpx, CsvEncoding::Utf8WithBom);
+  const exchange::WrittenFile file =
+      exchange::WritePoints(Favorites().points, Format::Gpx, CsvEncoding::Utf8WithBom);
   ASSERT_EQ(exchange::WriteFileSafely(path, file.bytes), u"");
   const std::string command =
       "xmllint --noout --schema '" + TestData("gpx11.xsd") + "' '" + path + "' >/dev/null 2>&1";
@@ -66,8 +67,8 @@ TEST_F(GoldenTest, ExportedGpxValidatesAgainstTheGpx11Schema) {
   std::string misordered = file.bytes;
   const std::string time = "<time>2011-01-02T03:04:05</time>";
   misordered.erase(misordered.find(time), time.size());
-  misordered.insert(misordered.find("<type>旅行</type>\n  </wpt>\n</gpx>") + std::string("<type>旅行</type>").size(),
-                    time);
+  misordered.insert(
+      misordered.find("<type>旅行</type>\n  </wpt>\n</gpx>") + std::string("<type>旅行</type>").size(), time);
   exchange_testing::WriteHostFile(path, misordered);
   EXPECT_NE(std::system(command.c_str()), 0);
 }

@@ -24,9 +24,12 @@ ExchangePoint Point(std::u16string name, double latitude, double longitude, std:
 
 class ImportPlanTest : public ExchangeTest {
  protected:
-  void SetUp() override { card_.NaviExe().FavList({Sjis("自宅") + ",35.681236,139.767125,0,2009/4/1 9:5:0,0"}); }
+  void SetUp() override {
+    card_.NaviExe().FavList({Sjis("自宅") + ",35.681236,139.767125,0,2009/4/1 9:5:0,0"});
+  }
 
-  exchange::ImportPlan Plan(const std::vector<ExchangePoint>& points, const std::u16string& folder = u"お気に入りフォルダ") {
+  exchange::ImportPlan Plan(const std::vector<ExchangePoint>& points,
+                            const std::u16string& folder = u"お気に入りフォルダ") {
     exchange::ReadResult read;
     read.points = points;
     return exchange::PlanImport(platform_.files, platform_.clock, card_.drive(), folder, read);
@@ -65,19 +68,22 @@ TEST_F(ImportPlanTest, EachPointIsAddedOrSkippedWithItsReason) {
     } else {
       ASSERT_EQ(plan.skipped.size(), 1u);
       EXPECT_TRUE(plan.added.empty());
-      EXPECT_TRUE(plan.skipped[0].reason.starts_with(c.reason)) << platform::WideToUtf8(plan.skipped[0].reason);
+      EXPECT_TRUE(plan.skipped[0].reason.starts_with(c.reason))
+          << platform::WideToUtf8(plan.skipped[0].reason);
       EXPECT_EQ(plan.skipped[0].name, c.point.name);
     }
   }
 }
 
 TEST_F(ImportPlanTest, TheRefusalNamesTheCharacterAndTheElement) {
-  const exchange::ImportPlan plan = Plan({Point(u"ソウル서울", 35.0, 139.0, u"7行目"),
-                                          Point(u"外", 10.0, 139.0, u"3行目の<wpt>（2番目）")});
+  const exchange::ImportPlan plan = Plan(
+      {Point(u"ソウル서울", 35.0, 139.0, u"7行目"), Point(u"外", 10.0, 139.0, u"3行目の<wpt>（2番目）")});
   const std::u16string text = exchange::DescribePlan(plan);
-  EXPECT_NE(text.find(u"7行目 ソウル서울: " + std::u16string(exchange::kNameNotStorable) + u"서"), std::u16string::npos)
+  EXPECT_NE(text.find(u"7行目 ソウル서울: " + std::u16string(exchange::kNameNotStorable) + u"서"),
+            std::u16string::npos)
       << platform::WideToUtf8(text);
-  EXPECT_NE(text.find(u"3行目の<wpt>（2番目） 外: " + std::u16string(exchange::kOutsideArea)), std::u16string::npos);
+  EXPECT_NE(text.find(u"3行目の<wpt>（2番目） 外: " + std::u16string(exchange::kOutsideArea)),
+            std::u16string::npos);
 }
 
 TEST_F(ImportPlanTest, ALongNameIsCutTo20CharactersAndSaidSo) {
@@ -91,8 +97,8 @@ TEST_F(ImportPlanTest, ALongNameIsCutTo20CharactersAndSaidSo) {
 }
 
 TEST_F(ImportPlanTest, PointsTwiceInTheFileAreAddedOnce) {
-  const exchange::ImportPlan plan =
-      Plan({Point(u"駅", 35.0, 139.0), Point(u"駅", 35.0, 139.0), Point(u"駅", 35.0 + kTwoMetresNorth, 139.0)});
+  const exchange::ImportPlan plan = Plan(
+      {Point(u"駅", 35.0, 139.0), Point(u"駅", 35.0, 139.0), Point(u"駅", 35.0 + kTwoMetresNorth, 139.0)});
   EXPECT_EQ(plan.added.size(), 2u);
   ASSERT_EQ(plan.skipped.size(), 1u);
   EXPECT_EQ(plan.skipped[0].reason, exchange::kAlreadyThere);

@@ -96,7 +96,8 @@ TEST(BadFileTest, AFileThatCannotBeReadSaysWhy) {
       {"JSON that is no collection", exchange::Format::GeoJson, "[1, 2]", exchange::kNotFeatureCollection},
       {"CSV without coordinates", exchange::Format::Csv, "name,address\n東京駅,千代田区\n",
        exchange::kCsvNoCoordinates},
-      {"CSV that is no text", exchange::Format::Csv, std::string("\x81\x20\xff\xfe,1,2\n"), exchange::kCsvNotText},
+      {"CSV that is no text", exchange::Format::Csv, std::string("\x81\x20\xff\xfe,1,2\n"),
+       exchange::kCsvNotText},
   };
   for (const BadFileCase& c : cases) {
     SCOPED_TRACE(c.label);
@@ -154,7 +155,8 @@ TEST(GeoJsonReaderTest, PointFeaturesWithTheirProperties) {
 
 TEST(CsvReaderTest, ASpreadsheetsCodePage932FileWithJapaneseHeaders) {
   // As a spreadsheet saves "CSV (comma separated)": code page 932, CRLF, quotes where due.
-  const std::string csv = Sjis("名称,住所,緯度,経度\r\n") + Sjis("\"東京駅, 丸の内\",千代田区,35.681236,139.767125\r\n") +
+  const std::string csv = Sjis("名称,住所,緯度,経度\r\n") +
+                          Sjis("\"東京駅, 丸の内\",千代田区,35.681236,139.767125\r\n") +
                           Sjis("大阪城,中央区,34.687315,135.526201\r\n") + Sjis("空欄,中央区,,135.5\r\n");
   const ReadResult read = exchange::ReadCsv(csv);
   ASSERT_TRUE(read.ok()) << platform::WideToUtf8(read.error);

@@ -24,7 +24,8 @@ class RoundTripTest : public ExchangeTest {
   int ImportIntoEmptyCard(const std::string& path, const std::u16string& folder) {
     const exchange::ReadResult read = exchange::ReadPointsFile(path, {});
     EXPECT_TRUE(read.ok()) << platform::WideToUtf8(read.error);
-    const exchange::ImportPlan plan = exchange::PlanImport(platform_.files, platform_.clock, empty_.drive(), folder, read);
+    const exchange::ImportPlan plan =
+        exchange::PlanImport(platform_.files, platform_.clock, empty_.drive(), folder, read);
     EXPECT_TRUE(plan.ok()) << platform::WideToUtf8(plan.error);
     EXPECT_TRUE(plan.skipped.empty()) << platform::WideToUtf8(exchange::DescribePlan(plan));
     const exchange::ImportOutcome outcome = exchange::ApplyImport(platform_.files, platform_.clock, plan);
@@ -69,9 +70,11 @@ TEST_F(RoundTripTest, ExportImportExportGivesTheSameFile) {
 
 TEST_F(RoundTripTest, ImportIntoANewFolderMakesTheFolderAndItsFile) {
   const std::string path = OutPath("trip.gpx");
-  ASSERT_EQ(exchange::WriteFileSafely(
-                path, exchange::WritePoints(Favorites(u"旅行").points, Format::Gpx, CsvEncoding::Utf8WithBom).bytes),
-            u"");
+  ASSERT_EQ(
+      exchange::WriteFileSafely(
+          path,
+          exchange::WritePoints(Favorites(u"旅行").points, Format::Gpx, CsvEncoding::Utf8WithBom).bytes),
+      u"");
   EXPECT_EQ(ImportIntoEmptyCard(path, u"旅行"), 2);
   // The point without a time takes the clock's (2009/7/3 9:5:7); lines in name order.
   EXPECT_EQ(empty_.ReadFile(std::string(testing_support::kFavoritesHostPath) + "/旅行/旅行.txt"),
@@ -95,9 +98,12 @@ TEST_F(RoundTripTest, FilesConvertedByGpsBabelComeBackWithNamesAndPositions) {
                 gpx, exchange::WritePoints(original.points, Format::Gpx, CsvEncoding::Utf8WithBom).bytes),
             u"");
   const BabelCase cases[] = {
-      {"kml", "babel.kml", false},         {"geojson", "babel.geojson", false},
-      {"unicsv", "babel.csv", false},      {"kml", "babel_kml.gpx", true},
-      {"geojson", "babel_geojson.gpx", true}, {"unicsv", "babel_csv.gpx", true},
+      {"kml", "babel.kml", false},
+      {"geojson", "babel.geojson", false},
+      {"unicsv", "babel.csv", false},
+      {"kml", "babel_kml.gpx", true},
+      {"geojson", "babel_geojson.gpx", true},
+      {"unicsv", "babel_csv.gpx", true},
   };
   int n = 0;
   for (const BabelCase& c : cases) {

@@ -44,7 +44,8 @@ class TarnixCardTest : public ExchangeTest {
     std::map<std::string, std::string> tree;
     for (const auto& entry :
          std::filesystem::recursive_directory_iterator(card_.HostPath(testing_support::kFavoritesHostPath))) {
-      tree[entry.path().string()] = entry.is_regular_file() ? ReadHostFile(entry.path().string()) : "<folder>";
+      tree[entry.path().string()] =
+          entry.is_regular_file() ? ReadHostFile(entry.path().string()) : "<folder>";
     }
     return tree;
   }
@@ -60,8 +61,8 @@ TEST_F(TarnixCardTest, UsageAndHelp) {
       {"frobnicate", 2},
       {"export --help", 0},
       {"import --help", 0},
-      {"export CARD OUT --what favorites", 2},               // no --format
-      {"export CARD OUT --what nothing --format gpx", 2},    // unknown --what
+      {"export CARD OUT --what favorites", 2},             // no --format
+      {"export CARD OUT --what nothing --format gpx", 2},  // unknown --what
       {"export CARD OUT --what route --folder x --format gpx", 2},
       {"import CARD FILE", 2},  // no --folder
       {"import CARD FILE --folder x --bogus", 2},
@@ -92,7 +93,8 @@ TEST_F(TarnixCardTest, ExportThenImportIntoANewFolder) {
   // The points as the store writes them; the point without a time took the clock's.
   const std::string made = FolderFile("新しい").value_or("");
   EXPECT_TRUE(made.starts_with("nodate,43.068661,141.350754,0,")) << made;
-  EXPECT_TRUE(made.ends_with(exchange_testing::Sjis("清水寺") + ",34.994858,135.785049,0,2011/1/2 3:4:5,0\n")) << made;
+  EXPECT_TRUE(made.ends_with(exchange_testing::Sjis("清水寺") + ",34.994858,135.785049,0,2011/1/2 3:4:5,0\n"))
+      << made;
 }
 
 TEST_F(TarnixCardTest, RouteExportShowsTheDestinationAsThePageDoes) {
@@ -122,9 +124,11 @@ struct BadImport {
 
 TEST_F(TarnixCardTest, BadInputsSayWhyAndWriteNothing) {
   std::string many = "name,latitude,longitude\n";
-  for (int i = 0; i < 150; ++i) many += "p" + std::to_string(i) + ",35." + std::to_string(100 + i) + ",139.5\n";
+  for (int i = 0; i < 150; ++i)
+    many += "p" + std::to_string(i) + ",35." + std::to_string(100 + i) + ",139.5\n";
   const BadImport cases[] = {
-      {"broken XML", "broken.gpx", "<gpx version=\"1.1\"><wpt lat=\"35\" lon=\"139\"></gpx>", exchange::kBrokenXml},
+      {"broken XML", "broken.gpx", "<gpx version=\"1.1\"><wpt lat=\"35\" lon=\"139\"></gpx>",
+       exchange::kBrokenXml},
       {"KMZ without KML", "empty.kmz", "PK\x05\x06" + std::string(18, '\0'), exchange::kKmzWithoutKml},
       {"CSV without coordinates", "addresses.csv", "名前,住所\n駅,丸の内\n", exchange::kCsvNoCoordinates},
       {"outside Japan", "paris.geojson",
@@ -151,7 +155,8 @@ TEST_F(TarnixCardTest, BadInputsSayWhyAndWriteNothing) {
 }
 
 TEST_F(TarnixCardTest, AnExportThatCannotBeWrittenFails) {
-  const ToolRun run = Tool("export " + Card() + " --what favorites --format kml '" + OutPath("no/such/dir/x.kml") + "'");
+  const ToolRun run =
+      Tool("export " + Card() + " --what favorites --format kml '" + OutPath("no/such/dir/x.kml") + "'");
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_NE(run.err.find(platform::WideToUtf8(exchange::kExportNotWritten)), std::string::npos) << run.err;
 }

@@ -25,7 +25,8 @@ class ExchangeButtonsTest : public FavoritesTest {
  protected:
   void SetUp() override {
     card.FavList({FavLine("自宅", "35.681236", "139.767125")});
-    card.FavFolder("旅行", {FavLine("清水寺", "34.994856", "135.785046"), FavLine("金閣寺", "35.039370", "135.729243")});
+    card.FavFolder(
+        "旅行", {FavLine("清水寺", "34.994856", "135.785046"), FavLine("金閣寺", "35.039370", "135.729243")});
     StartOnFavoritesPage();
   }
   std::string PcPath(const std::string& name) const { return pc_.path() + "/" + name; }
@@ -35,8 +36,9 @@ class ExchangeButtonsTest : public FavoritesTest {
 };
 
 TEST_F(ExchangeButtonsTest, TheButtonsCoverNoControlOfTheirPage) {
-  for (ui::Control* button : {static_cast<ui::Control*>(window->btnFavExport), static_cast<ui::Control*>(window->btnFavImport),
-                              static_cast<ui::Control*>(window->btnUserExport)}) {
+  for (ui::Control* button :
+       {static_cast<ui::Control*>(window->btnFavExport), static_cast<ui::Control*>(window->btnFavImport),
+        static_cast<ui::Control*>(window->btnUserExport)}) {
     SCOPED_TRACE(button->Name());
     EXPECT_EQ(button->Text(), button == window->btnFavImport ? u"読み込み" : u"書き出し");
     for (ui::Control* other : button->Parent()->Children()) {
@@ -82,9 +84,11 @@ TEST_F(ExchangeButtonsTest, ImportShowsThePlanThenAddsToTheSelectedFolder) {
   ASSERT_EQ(Shown().size(), 2u);
   const std::u16string question = Shown()[0].Text();
   EXPECT_EQ(Shown()[0].buttons, platform::MessageButtons::YesNo);
-  EXPECT_TRUE(question.starts_with(u"読み込み先: 旅行\n追加: 1件\n追加しない: 2件\n")) << platform::WideToUtf8(question);
+  EXPECT_TRUE(question.starts_with(u"読み込み先: 旅行\n追加: 1件\n追加しない: 2件\n"))
+      << platform::WideToUtf8(question);
   // The character the card cannot hold is shown by its code, not as '?'.
-  EXPECT_NE(question.find(u"3行目 ソウル[U+C11C][U+C6B8]: "), std::u16string::npos) << platform::WideToUtf8(question);
+  EXPECT_NE(question.find(u"3行目 ソウル[U+C11C][U+C6B8]: "), std::u16string::npos)
+      << platform::WideToUtf8(question);
   EXPECT_NE(question.find(u"4行目 清水寺: 同じ名称の地点が1m以内にあります"), std::u16string::npos);
   EXPECT_TRUE(question.ends_with(exchange::kAskImport));
   EXPECT_EQ(Shown()[1].Text(), u"1件の地点を追加しました。");

@@ -63,7 +63,8 @@ class FakeFilePicker : public platform::FilePicker {
   std::optional<platform::PickedFile> next;
   std::vector<Request> requests;
 
-  std::optional<platform::PickedFile> PickToSave(std::string_view title, const std::vector<platform::FileFilter>& filters,
+  std::optional<platform::PickedFile> PickToSave(std::string_view title,
+                                                 const std::vector<platform::FileFilter>& filters,
                                                  std::string_view suggested_name) override {
     requests.push_back({true, std::string(title), filters, std::string(suggested_name)});
     return next;
@@ -132,8 +133,8 @@ struct TestPlatform {
   FakeFilePicker file_picker;
 
   platform::Services services() {
-    return {volumes,       files,        clock, message_box, folder_picker, web_browser, folder_copier,
-            debug_output, file_picker};
+    return {volumes,     files,         clock,        message_box, folder_picker,
+            web_browser, folder_copier, debug_output, file_picker};
   }
 };
 

@@ -25,10 +25,11 @@ std::unique_ptr<AttachedCard> AttachCard(const char* command, const std::string&
   return card;
 }
 
-platform::MessageAnswer StderrMessageBox::Show(std::string_view text, std::string_view, platform::MessageButtons buttons,
-                                               bool) {
+platform::MessageAnswer StderrMessageBox::Show(std::string_view text, std::string_view,
+                                               platform::MessageButtons buttons, bool) {
   std::fprintf(stderr, "%s\n", platform::AnsiToUtf8(text).c_str());
-  return buttons == platform::MessageButtons::YesNo ? platform::MessageAnswer::No : platform::MessageAnswer::Ok;
+  return buttons == platform::MessageButtons::YesNo ? platform::MessageAnswer::No
+                                                    : platform::MessageAnswer::Ok;
 }
 
 int Fail(const char* command, std::u16string_view text) {

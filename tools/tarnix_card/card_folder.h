@@ -27,8 +27,8 @@ std::unique_ptr<AttachedCard> AttachCard(const char* command, const std::string&
 // A box nobody can answer: its text goes to stderr, and a question is answered No.
 class StderrMessageBox : public platform::MessageBox {
  public:
-  platform::MessageAnswer Show(std::string_view text, std::string_view caption, platform::MessageButtons buttons,
-                               bool owned) override;
+  platform::MessageAnswer Show(std::string_view text, std::string_view caption,
+                               platform::MessageButtons buttons, bool owned) override;
 };
 
 // "tarnix-card COMMAND: TEXT" on stderr; returns kFailure.

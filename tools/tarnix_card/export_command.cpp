@@ -63,7 +63,8 @@ bool ParseOptions(int argc, char** argv, ExportOptions& options) {
     const bool has_value = i + 1 < argc;
     if (arg == "--what" && has_value) {
       options.what = ParseWhat(argv[++i]);
-      if (!options.what) return std::fprintf(stderr, "tarnix-card export: unknown --what '%s'\n", argv[i]), false;
+      if (!options.what)
+        return std::fprintf(stderr, "tarnix-card export: unknown --what '%s'\n", argv[i]), false;
     } else if (arg == "--format" && has_value) {
       options.format = ParseFormat(argv[++i]);
       if (!options.format) {
@@ -132,7 +133,8 @@ int ExportCommand(int argc, char** argv) {
   const exchange::CardPoints points = CollectPoints(*card, options);
   if (!points.error.empty()) return Fail(kName, points.error);
   const exchange::WrittenFile file = exchange::WritePoints(
-      points.points, *options.format, options.cp932 ? exchange::CsvEncoding::Cp932 : exchange::CsvEncoding::Utf8WithBom);
+      points.points, *options.format,
+      options.cp932 ? exchange::CsvEncoding::Cp932 : exchange::CsvEncoding::Utf8WithBom);
   if (!file.ok()) return Fail(kName, file.error);
   if (const std::u16string error = exchange::WriteFileSafely(options.out, file.bytes); !error.empty()) {
     return Fail(kName, error);

@@ -73,9 +73,10 @@ int ImportCommand(int argc, char** argv) {
 
   const exchange::ReadResult read =
       exchange::ReadPointsFile(options.file, {.route_and_track_points = options.route_points});
-  const exchange::ImportPlan plan = exchange::PlanImport(card->files, card->clock, card->drive,
-                                                         platform::Utf8ToWide(options.folder), read);
-  if (!plan.target.point_file.empty()) std::printf("%s", platform::WideToUtf8(exchange::DescribePlan(plan)).c_str());
+  const exchange::ImportPlan plan =
+      exchange::PlanImport(card->files, card->clock, card->drive, platform::Utf8ToWide(options.folder), read);
+  if (!plan.target.point_file.empty())
+    std::printf("%s", platform::WideToUtf8(exchange::DescribePlan(plan)).c_str());
   if (!plan.ok()) return Fail(kName, plan.error);
   if (plan.added.empty()) return Fail(kName, exchange::kNothingToAdd);
   if (options.dry_run) return kSuccess;

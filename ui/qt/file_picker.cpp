@@ -32,8 +32,8 @@ std::optional<platform::PickedFile> QtFilePicker::PickToSave(std::string_view ti
   return Run(true, title, filters, suggested_name);
 }
 
-std::optional<platform::PickedFile> QtFilePicker::PickToOpen(std::string_view title,
-                                                             const std::vector<platform::FileFilter>& filters) {
+std::optional<platform::PickedFile> QtFilePicker::PickToOpen(
+    std::string_view title, const std::vector<platform::FileFilter>& filters) {
   return Run(false, title, filters, "");
 }
 
@@ -47,7 +47,8 @@ std::optional<platform::PickedFile> QtFilePicker::Run(bool save, std::string_vie
   const QStringList names = NameFilters(filters);
   dialog.setNameFilters(names);
   if (!suggested_name.empty()) {
-    dialog.selectFile(QString::fromUtf8(suggested_name.data(), static_cast<qsizetype>(suggested_name.size())));
+    dialog.selectFile(
+        QString::fromUtf8(suggested_name.data(), static_cast<qsizetype>(suggested_name.size())));
   }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   const int filter = static_cast<int>(names.indexOf(dialog.selectedNameFilter()));
