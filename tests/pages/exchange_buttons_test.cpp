@@ -1,7 +1,6 @@
 // The exchange buttons as the user clicks them: the file dialog's answer, the plan shown
 // before an import, what lands on the card and in the file on the PC.
 #include <fstream>
-#include <iterator>
 
 #include "exchange/messages.h"
 #include "exchange/point_files.h"
@@ -10,11 +9,6 @@
 
 namespace pages {
 namespace {
-
-std::string ReadPcFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // Whether two rectangles share any pixel.
 bool Overlap(const ui::Rect& a, const ui::Rect& b) {
@@ -95,8 +89,11 @@ TEST_F(ExchangeButtonsTest, ImportShowsThePlanThenAddsToTheSelectedFolder) {
 
   const std::vector<std::string> lines = FileLines(card.ReadFile(FavFolderFile("旅行")).value());
   ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[0], "金閣寺,35.039370,135.729248,0,2009/4/1 9:5:0,7");
-  EXPECT_EQ(lines[2], "銀閣寺,35.027027,135.798248,0,2009/7/3 9:5:7,0");
+  // Name order by code page 932 bytes: 金 (8BE0), 銀 (8BE2), 清 (90B4). The new point holds
+  // its position in single precision and the clock's time; the others are as they were.
+  EXPECT_EQ(lines[0], "金閣寺,35.039371,135.729248,0,2009/4/1 9:5:0,7");
+  EXPECT_EQ(lines[1], "銀閣寺,35.027027,135.798248,0,2009/7/3 9:5:7,0");
+  EXPECT_EQ(lines[2], "清水寺,34.994858,135.785049,0,2009/4/1 9:5:0,7");
   // The page shows the folder again, with its new point.
   EXPECT_EQ(Count(u"旅行"), u"3");
   EXPECT_EQ(window->lvFavList->Count(), 3);

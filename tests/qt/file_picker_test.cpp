@@ -33,7 +33,7 @@ void AnswerNextDialog(SeenDialog* seen, int filter, QString file) {
     seen->save = dialog->acceptMode() == QFileDialog::AcceptSave;
     dialog->selectNameFilter(seen->filters.at(filter));
     dialog->selectFile(file);
-    dialog->accept();
+    QMetaObject::invokeMethod(dialog, "accept");
   });
 }
 
@@ -59,7 +59,7 @@ TEST(QtFilePicker, OpenDialogCancelledGivesNothing) {
     auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
-    dialog->reject();
+    QMetaObject::invokeMethod(dialog, "reject");
   });
   EXPECT_FALSE(picker.PickToOpen("open", kFilters).has_value());
 }
