@@ -6,6 +6,7 @@ namespace exchange {
 // Reading the card.
 inline constexpr char16_t kFolderNotReadWhole[] = u"読み込めなかった地点があるフォルダ: ";
 inline constexpr char16_t kNoSuchFolder[] = u"そのフォルダはありません: ";
+inline constexpr char16_t kUserPointsNotRead[] = u"ユーザーポイントのファイルを読み込めませんでした。";
 inline constexpr char16_t kRouteNotRead[] = u"ルートファイルを読み込めませんでした。";
 inline constexpr char16_t kDestinationLabel[] = u"目的地";
 inline constexpr char16_t kWaypointLabel[] = u"経由地";

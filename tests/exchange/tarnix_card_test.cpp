@@ -154,6 +154,22 @@ TEST_F(TarnixCardTest, BadInputsSayWhyAndWriteNothing) {
             std::string::npos);
 }
 
+TEST_F(TarnixCardTest, AnExportOfFilesTheCardDoesNotHoldFails) {
+  // The fixture card has favorites only.
+  const struct {
+    const char* what;
+    const char16_t* message;
+  } cases[] = {{"user-points", exchange::kUserPointsNotRead}, {"route", exchange::kRouteNotRead}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string out = OutPath(std::string(c.what) + ".gpx");
+    const ToolRun run = Tool("export " + Card() + " --what " + c.what + " --format gpx '" + out + "'");
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(run.err.find(platform::WideToUtf8(c.message)), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(out));
+  }
+}
+
 TEST_F(TarnixCardTest, AnExportThatCannotBeWrittenFails) {
   const ToolRun run =
       Tool("export " + Card() + " --what favorites --format kml '" + OutPath("no/such/dir/x.kml") + "'");

@@ -105,7 +105,10 @@ exchange::CardPoints CollectPoints(AttachedCard& card, const ExportOptions& opti
     case What::UserPoints: {
       StderrMessageBox box;
       card::COrbis orbis(card.files, card.clock, box);
-      orbis.Load(card::OrbisPath(card.drive), card::UserOrbPath(card.drive));
+      // A point file read only in part would give a file that looks whole.
+      if (orbis.Load(card::OrbisPath(card.drive), card::UserOrbPath(card.drive)) == 0) {
+        return {{}, exchange::kUserPointsNotRead};
+      }
       orbis.LoadNames(card::UserNameOrbPath(card.drive));
       orbis.SetActive(1);
       geo::CBoundary boundary;
