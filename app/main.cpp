@@ -25,6 +25,7 @@
 #include "platform/host/drive_watch.h"
 #include "platform/text.h"
 #include "ui/qt/binding.h"
+#include "ui/qt/file_picker.h"
 #include "ui/qt/fonts.h"
 #include "ui/qt/shell_services.h"
 #include "ui/qt/translations.h"
@@ -108,6 +109,18 @@ class UnattendedMessageBox : public platform::MessageBox {
 class NoFolderPicker : public platform::FolderPicker {
  public:
   std::optional<std::string> Pick(std::string_view) override { return std::nullopt; }
+};
+
+class NoFilePicker : public platform::FilePicker {
+ public:
+  std::optional<platform::PickedFile> PickToSave(std::string_view, const std::vector<platform::FileFilter>&,
+                                                 std::string_view) override {
+    return std::nullopt;
+  }
+  std::optional<platform::PickedFile> PickToOpen(std::string_view,
+                                                 const std::vector<platform::FileFilter>&) override {
+    return std::nullopt;
+  }
 };
 
 // Goes to each page the way the main menu does (a page without a card is shown as it is)
@@ -212,8 +225,12 @@ int main(int argc, char** argv) {
   ui_qt::QtWebBrowser browser;
   ui_qt::QtFolderCopier copier(files);
   platform::StderrDebugOutput debug_output;
-  const platform::Services services{volumes, files,   clock,  message_box,
-                                    picker,  browser, copier, debug_output};
+  ui_qt::QtFilePicker window_file_picker;
+  NoFilePicker no_file_picker;
+  platform::FilePicker& file_picker =
+      rendering ? static_cast<platform::FilePicker&>(no_file_picker) : window_file_picker;
+  const platform::Services services{volumes, files,  clock,        message_box, picker,
+                                    browser, copier, debug_output, file_picker};
 
   // Each card is backed up before the first change of the run. Rendering pictures changes
   // nothing (every question is answered No), so it leaves the user's backups alone.
@@ -238,6 +255,7 @@ int main(int argc, char** argv) {
     binding.SetShownText([&window](const ui::Control& edit) { return ShownText(window, edit); });
     window_boxes.SetOwner(&binding.Window());
     window_picker.SetOwner(&binding.Window());
+    window_file_picker.SetOwner(&binding.Window());
     copier.SetOwner(&binding.Window());
 
     // Drives come and go; a vanished one raises the removal notice.

@@ -209,6 +209,8 @@ class TFNaviEdit {
   ui::StaticText* stFileName = nullptr;    // moved into lvFav by FormCreate
   ui::StaticText* stDontDelete = nullptr;  // moved into lvFav by FormCreate
   ui::Button* TntButton3 = nullptr;        // "登録"
+  ui::Button* btnFavExport = nullptr;      // "書き出し"
+  ui::Button* btnFavImport = nullptr;      // "読み込み"
   ui::Button* btnGoMenu1 = nullptr;
   ui::Panel* PanelMessage2 = nullptr;
   ui::StaticText* stMessage2 = nullptr;
@@ -216,7 +218,8 @@ class TFNaviEdit {
   // Page 3: user points.
   ui::Label* lblUser = nullptr;
   ui::ListView* lvUser = nullptr;
-  ui::Button* TntButton15 = nullptr;  // "登録"
+  ui::Button* TntButton15 = nullptr;    // "登録"
+  ui::Button* btnUserExport = nullptr;  // "書き出し"
   ui::Button* btnGoMenu2 = nullptr;
   ui::Panel* PanelMessage3 = nullptr;
   ui::StaticText* stMessage3 = nullptr;

@@ -18,6 +18,7 @@ struct Services {
   WebBrowser& web_browser;
   FolderCopier& folder_copier;
   DebugOutput& debug_output;
+  FilePicker& file_picker;
 };
 
 }  // namespace platform

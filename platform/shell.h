@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -25,6 +26,29 @@ class FolderPicker {
   virtual ~FolderPicker() = default;
   // Lets the user pick a folder; its program path (code page 932), or none on cancel.
   virtual std::optional<std::string> Pick(std::string_view title) = 0;
+};
+
+// One entry of a file dialog's type list.
+struct FileFilter {
+  std::string label;     // code page 932, as the list shows it: "GPX (*.gpx)"
+  std::string patterns;  // "*.gpx", several separated by blanks
+};
+
+struct PickedFile {
+  std::string path;  // host path (UTF-8): files on the PC are not on the card
+  int filter = 0;    // the index of the filter the user chose
+};
+
+class FilePicker {
+ public:
+  virtual ~FilePicker() = default;
+  // Lets the user name a file to write; none on cancel. Title in code page 932,
+  // `suggested_name` in UTF-8.
+  virtual std::optional<PickedFile> PickToSave(std::string_view title, const std::vector<FileFilter>& filters,
+                                               std::string_view suggested_name) = 0;
+  // Lets the user pick an existing file to read; none on cancel.
+  virtual std::optional<PickedFile> PickToOpen(std::string_view title,
+                                               const std::vector<FileFilter>& filters) = 0;
 };
 
 class WebBrowser {

@@ -57,6 +57,31 @@ class FakeFolderPicker : public platform::FolderPicker {
   }
 };
 
+// Answers with `next` and keeps what each dialog was asked.
+class FakeFilePicker : public platform::FilePicker {
+ public:
+  struct Request {
+    bool save = false;
+    std::string title;
+    std::vector<platform::FileFilter> filters;
+    std::string suggested_name;
+  };
+  std::optional<platform::PickedFile> next;
+  std::vector<Request> requests;
+
+  std::optional<platform::PickedFile> PickToSave(std::string_view title,
+                                                 const std::vector<platform::FileFilter>& filters,
+                                                 std::string_view suggested_name) override {
+    requests.push_back({true, std::string(title), filters, std::string(suggested_name)});
+    return next;
+  }
+  std::optional<platform::PickedFile> PickToOpen(std::string_view title,
+                                                 const std::vector<platform::FileFilter>& filters) override {
+    requests.push_back({false, std::string(title), filters, ""});
+    return next;
+  }
+};
+
 class FakeWebBrowser : public platform::WebBrowser {
  public:
   std::vector<std::string> opened;
@@ -111,9 +136,11 @@ struct TestPlatform {
   FakeWebBrowser web_browser;
   FakeFolderCopier folder_copier;
   FakeDebugOutput debug_output;
+  FakeFilePicker file_picker;
 
   platform::Services services() {
-    return {volumes, files, clock, message_box, folder_picker, web_browser, folder_copier, debug_output};
+    return {volumes,     files,         clock,        message_box, folder_picker,
+            web_browser, folder_copier, debug_output, file_picker};
   }
 };
 
