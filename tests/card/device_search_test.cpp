@@ -159,6 +159,30 @@ TEST_F(CopyDirAllTest, EndsOnFoldersTooDeepAndOnLoops) {
   EXPECT_EQ(CopyDirAllToWinCe(platform_.files, "E:", "0"), 1);
 }
 
+// Two links to the card's root: every path through them is another way into the same
+// three folders. Long link names keep a walk that follows every path short enough to
+// finish, so that it fails here rather than hangs.
+TEST_F(CopyDirAllTest, SelfLinksAreFollowedOnceSoTheSearchTakesOnePass) {
+  CardBuilder e(platform_);
+  e.MakeFolder("Navi/Data");
+  for (const char* link : {"a", "b"}) {
+    std::filesystem::create_directory_symlink(".", e.HostPath(std::string(40, *link)));
+  }
+  std::filesystem::create_directory_symlink("..", e.HostPath("Navi/Data/up"));
+  auto folders_listed = [&] {
+    int listed = 0;
+    for (const std::string& line : Lines()) listed += line.find(": szDirAll") != std::string::npos;
+    return listed;
+  };
+  EXPECT_EQ(CopyDirAllToWinCe(platform_.files, "E:", "0"), 0);
+  EXPECT_EQ(folders_listed(), 3) << "E:, Navi and Navi\\Data, each once";
+
+  e.NaviExe("Navi/Data");
+  platform_.debug_output.pieces.clear();
+  EXPECT_EQ(CopyDirAllToWinCe(platform_.files, "E:", "0"), 1);
+  EXPECT_LE(folders_listed(), 3);
+}
+
 TEST(DriveInformationTest, ReadsTheVolumeTable) {
   TestPlatform platform;
   CardBuilder e(platform, {.letter = 'E', .label = std::string(1500, 'L'), .serial = 0x0000ABCD});
