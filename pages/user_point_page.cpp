@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -88,10 +89,9 @@ class UserPointPage {
         if (key == u'\r') NameExit(s);
       };
 
-      const std::string position = "E" + std::to_string(e.degrees) + "," + std::to_string(e.minutes) + "," +
-                                   std::to_string(static_cast<int>(e.seconds)) + " N" +
-                                   std::to_string(n.degrees) + "," + std::to_string(n.minutes) + "," +
-                                   std::to_string(static_cast<int>(n.seconds));
+      char position[80];
+      std::snprintf(position, sizeof position, "E%d,%d,%d N%d,%d,%d", e.degrees, e.minutes,
+                    static_cast<int>(e.seconds), n.degrees, n.minutes, static_cast<int>(n.seconds));
       w_.lvUser->AddSubItem(i, platform::AnsiToWide(position));
 
       ui::ComboBox* road = w_.pCbRoad[i];
