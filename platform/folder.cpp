@@ -73,8 +73,12 @@ std::optional<std::vector<FolderEntry>> Folder::List() {
   return entries;
 }
 
+bool FolderEntry::ReachableByName() const {
+  return AnsiToUtf8(name) == host_name;
+}
+
 Folder Folder::Open(const FolderEntry& entry) const {
-  if (dir_ == nullptr) return Folder();
+  if (dir_ == nullptr || !entry.ReachableByName()) return Folder();
   int fd;
   do {
     fd = ::openat(dirfd(dir_), entry.host_name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -17,6 +17,10 @@ struct FolderEntry {
   std::string name;  // code page 932
   bool is_folder = false;
   std::string host_name;  // the name on the host (UTF-8), which opens it
+
+  // False when code page 932 cannot hold the host name ("Caf?"): a path built from
+  // `name` does not lead back to this entry.
+  bool ReachableByName() const;
 };
 
 // A folder's identity on the host, whatever path or link reached it.
@@ -48,7 +52,8 @@ class Folder {
   std::optional<std::vector<FolderEntry>> List();
 
   // The subfolder an entry of this folder names (through a link too); closed when it
-  // cannot be opened.
+  // cannot be opened, or when its name is not reachable by a path, so that a walk goes
+  // only where the paths it reports lead.
   Folder Open(const FolderEntry& entry) const;
 
  private:

@@ -51,6 +51,9 @@ TEST_F(DeviceSearchTest, QualifiesOnlyRemovableFatDrivesHoldingTheProgram) {
        [](CardBuilder& c) { c.MakeFolder("Music/a/b").WriteFile("Photos/x.jpg", "x").NaviExe("Photos"); },
        true},
       {"name in capitals", {}, [](CardBuilder& c) { c.NaviExe("Navi", "NAVI.EXE"); }, false},
+      // The folder shows as "Caf?", a path that leads nowhere: it is not searched.
+      {"program in a folder code page 932 cannot name", {}, [](CardBuilder& c) { c.NaviExe("Caf\u2603"); },
+       false},
       {"name in small letters", {}, [](CardBuilder& c) { c.NaviExe("Navi", "navi.exe"); }, false},
       {"a folder named Navi.exe", {}, [](CardBuilder& c) { c.MakeFolder("Navi/Navi.exe"); }, false},
       {"no program, Navi folder only", {}, [](CardBuilder& c) { c.MakeFolder("Navi/Data"); }, false},
