@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 
 #include "log/log.h"
 
@@ -265,9 +266,9 @@ void COrbis::SetActive(int on) {
 // Gives every user record a fresh serial (types 22 and 23 from their counters, others
 // following the previous number) and moves each name along with the record it names:
 // a name belongs to the record of its type whose serial equals its key, wherever both
-// lie in their tables. A name that matches no record is dropped, as it names no point and
-// would otherwise name whichever point receives its old number. Nothing is written here;
-// the next saves write the new numbers.
+// lie in their tables. A name that matches no record (left from a point deleted on the
+// device) is kept with a number above every number given, so that it names no point
+// now or later. Nothing is written here; the next saves write the new numbers.
 void COrbis::Renumber() {
   const int first = UserFirst();
   std::vector<bool> claimed(names_.size(), false);
@@ -276,6 +277,7 @@ void COrbis::Renumber() {
   counters_.user_number = 1;
   counters_.other_number = 1;
   uint32_t number = 0;
+  std::map<int, uint32_t> highest;  // per type other than 22 and 23
   for (int p = first; p < TotalCount(); ++p) {
     OrbisRecord& record = records_[p].record;
     const int type = record.Type();
@@ -300,6 +302,26 @@ void COrbis::Renumber() {
     record.SetSerial(number);
     if (type == kUserPointType) Bump(counters_.user_number);
     if (type == kOclsPointType) Bump(counters_.other_number);
+    highest[type] = std::max(highest[type], number);
+  }
+  for (size_t n = 0; n < names_.size(); ++n) {
+    if (claimed[n]) continue;
+    UserNameRecord name = names_[n];
+    const int type = name.Type();
+    uint32_t free_number = 0;
+    if (type == kUserPointType) {
+      free_number = static_cast<uint32_t>(counters_.user_number);
+      Bump(counters_.user_number);
+    } else if (type == kOclsPointType) {
+      free_number = static_cast<uint32_t>(counters_.other_number);
+      Bump(counters_.other_number);
+    } else {
+      free_number = ++highest[type];
+    }
+    free_number &= kOrbisSerialMax;
+    name.SetKeyHigh(static_cast<int32_t>(free_number / 1024));
+    name.SetKeyLow(static_cast<int32_t>(free_number % 1024));
+    kept.push_back(name);
   }
   // Type-22 names first, then the others, each ordered by key, as the device keeps them.
   std::stable_sort(kept.begin(), kept.end(), [](const UserNameRecord& a, const UserNameRecord& b) {

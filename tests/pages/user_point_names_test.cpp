@@ -100,8 +100,10 @@ TEST_F(UserPointPageTest, RenumberingKeepsEachNameWithItsOwnPoint) {
   ASSERT_TRUE(stored);
   std::map<int, std::u16string> expected;
   for (int k = 1; k <= 100; ++k) expected[k] = 3 * k == kUnnamed ? u"" : Label(3 * k);
+  // The leftover name is kept, above every point's number; the unnamed point got an
+  // empty name at the register.
+  expected[101] = u"消えた地点";
   EXPECT_EQ(TypeTwentyTwoNames(*stored), expected);
-  EXPECT_EQ(stored->size(), 100u) << "the leftover name is gone, the unnamed point got an empty one";
 }
 
 TEST_F(UserPointPageTest, PositionsUseTheExactMapUnitConversion) {
