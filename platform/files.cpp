@@ -459,7 +459,11 @@ bool FileSystem::Rename(std::string_view from, std::string_view to, FileError* e
 }
 
 std::optional<std::vector<FolderEntry>> FileSystem::List(std::string_view folder) const {
-  // A search pattern for everything ("X:\Navi\*", "X:\Navi\*.*") lists the folder itself.
+  return OpenFolder(folder).List();
+}
+
+Folder FileSystem::OpenFolder(std::string_view folder) const {
+  // A search pattern for everything ("X:\Navi\*", "X:\Navi\*.*") names the folder itself.
   for (std::string_view pattern : {"\\*.*", "/*.*", "\\*", "/*"}) {
     if (folder.size() >= pattern.size() && folder.substr(folder.size() - pattern.size()) == pattern) {
       folder.remove_suffix(pattern.size());
@@ -467,23 +471,8 @@ std::optional<std::vector<FolderEntry>> FileSystem::List(std::string_view folder
     }
   }
   std::optional<HostPath> host = ResolveHost(volumes_, folder);
-  if (!host) return std::nullopt;
-  DIR* dir = opendir(host->path.c_str());
-  if (dir == nullptr) return std::nullopt;
-  std::vector<FolderEntry> entries;
-  while (dirent* entry = readdir(dir)) {
-    if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
-    FolderEntry item;
-    item.name = Utf8ToAnsi(entry->d_name);
-    if (entry->d_type == DT_DIR) {
-      item.is_folder = true;
-    } else if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
-      item.is_folder = IsFolder(host->path + "/" + entry->d_name);
-    }
-    entries.push_back(std::move(item));
-  }
-  closedir(dir);
-  return entries;
+  if (!host) return Folder();
+  return Folder::OpenHost(host->path);
 }
 
 std::optional<std::string> FileSystem::ReadAll(std::string_view path) {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/folder.h"
 #include "platform/volumes.h"
 
 namespace platform {
@@ -62,11 +63,6 @@ class File {
 };
 
 enum class ReplaceResult { Replaced, ReplacedNotSynced, NotReplaced };
-
-struct FolderEntry {
-  std::string name;  // code page 932
-  bool is_folder = false;
-};
 
 // Consulted before the first change the program makes to a volume in a run: an open for
 // writing or one that may create, a replace, a rename, a delete, a folder made or removed.
@@ -121,6 +117,10 @@ class FileSystem {
   // converted to code page 932; a character it cannot hold becomes '?'. None when the
   // folder cannot be listed. A trailing "\*" or "\*.*" pattern is taken as the folder.
   std::optional<std::vector<FolderEntry>> List(std::string_view folder) const;
+
+  // The folder a path names, open for a walk below it (the same pattern rule as List);
+  // closed when it cannot be opened.
+  Folder OpenFolder(std::string_view folder) const;
 
   // Reads a whole file (shared reading); none when it cannot be opened or read.
   std::optional<std::string> ReadAll(std::string_view path);
