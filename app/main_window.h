@@ -90,6 +90,8 @@ class TFNaviEdit {
   void ComboBoxDriveKeyPress(ui::Control& sender, char16_t& key);
   // The removal broadcast: any volume went away.
   void DriveRemoved();
+  // "カードを取り外す": safe removal of the selected card.
+  void btnEjectCardClick(ui::Control& sender);
 
   // Main menu.
   void btnDestinationClick(ui::Control& sender);
@@ -166,6 +168,7 @@ class TFNaviEdit {
   ui::SpeedButton* btnSetNavi = nullptr;
   ui::ComboBox* ComboBoxDrive = nullptr;
   ui::SpeedButton* TntSpeedButton1 = nullptr;  // "Search"
+  ui::SpeedButton* btnEjectCard = nullptr;     // "カードを取り外す"
   ui::Label* lblVer = nullptr;
 
   // Page 1: destination and waypoint.

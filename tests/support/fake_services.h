@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -82,6 +83,20 @@ class FakeDebugOutput : public platform::DebugOutput {
   void Write(const char* text) override { pieces.emplace_back(text); }
 };
 
+// Records each mount point it is asked to eject and answers with `result`; `during`, when
+// set, runs inside the call (to look at the card as the system would find it).
+class FakeCardEjector : public platform::CardEjector {
+ public:
+  std::vector<std::string> mount_points;
+  platform::EjectResult result{platform::EjectOutcome::Ejected, ""};
+  std::function<void(const std::string&)> during;
+  platform::EjectResult Eject(const std::string& mount_point) override {
+    mount_points.push_back(mount_point);
+    if (during) during(mount_point);
+    return result;
+  }
+};
+
 // A temporary host folder, removed with everything in it at the end of the test.
 class TempFolder {
  public:
@@ -105,9 +120,11 @@ struct TestPlatform {
   FakeWebBrowser web_browser;
   FakeFolderCopier folder_copier;
   FakeDebugOutput debug_output;
+  FakeCardEjector card_ejector;
 
   platform::Services services() {
-    return {volumes, files, clock, message_box, folder_picker, web_browser, folder_copier, debug_output};
+    return {volumes,       files,         clock,        message_box, folder_picker,
+            web_browser,   folder_copier, debug_output, card_ejector};
   }
 };
 
