@@ -19,12 +19,12 @@ CommandLineResult ParseCommandLine(std::span<const char* const> arguments, std::
     }
     const size_t equals = argument.find('=');
     const std::string name = argument.substr(0, equals);
-    if ((name == "--help" || name == "-h") && equals == std::string::npos) {
-      result.line.help = true;
-      continue;
-    }
-    if (name == "--version" && equals == std::string::npos) {
-      result.line.version = true;
+    if (name == "--help" || name == "-h" || name == "--version") {
+      if (equals != std::string::npos) {
+        result.error = "option '" + name + "' takes no value";
+        return result;
+      }
+      (name == "--version" ? result.line.version : result.line.help) = true;
       continue;
     }
     const auto spec = std::find_if(known.begin(), known.end(), [&](const OptionSpec& s) { return s.name == name; });
