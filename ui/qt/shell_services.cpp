@@ -11,6 +11,7 @@
 #include <cctype>
 
 #include "platform/text.h"
+#include "ui/qt/program_icon.h"
 
 static void RegisterMenuImages() {
   Q_INIT_RESOURCE(menu_images);
@@ -123,6 +124,7 @@ class CopyRun {
 
 void InitResources() {
   RegisterMenuImages();
+  UseProgramIcon();
 }
 
 bool MatchesPattern(std::string_view name, std::string_view pattern) {
