@@ -23,11 +23,11 @@
 #include "platform/host/host_volumes.h"
 #include "platform/host/udisks_ejector.h"
 #include "platform/text.h"
+#include "tarnix_version.h"
 #include "ui/qt/binding.h"
 #include "ui/qt/fonts.h"
 #include "ui/qt/shell_services.h"
 #include "ui/qt/widgets.h"
-#include "tarnix_version.h"
 
 namespace {
 
@@ -61,7 +61,8 @@ Options ParseOptionsOrExit(int argc, char** argv) {
   const platform::CommandLineResult parsed =
       platform::ParseCommandLine(std::span<const char* const>(argv + 1, argc - 1), kOptions);
   if (!parsed.ok() || !parsed.line.operands.empty()) {
-    const std::string why = parsed.ok() ? "unexpected argument '" + parsed.line.operands.front() + "'" : parsed.error;
+    const std::string why =
+        parsed.ok() ? "unexpected argument '" + parsed.line.operands.front() + "'" : parsed.error;
     std::fprintf(stderr, "tarnix-manager: %s (see tarnix-manager --help)\n", why.c_str());
     std::exit(kBadUsage);
   }

@@ -4,7 +4,8 @@
 
 namespace platform {
 
-CommandLineResult ParseCommandLine(std::span<const char* const> arguments, std::span<const OptionSpec> known) {
+CommandLineResult ParseCommandLine(std::span<const char* const> arguments,
+                                   std::span<const OptionSpec> known) {
   CommandLineResult result;
   bool options_ended = false;
   for (size_t i = 0; i < arguments.size(); ++i) {
@@ -27,7 +28,8 @@ CommandLineResult ParseCommandLine(std::span<const char* const> arguments, std::
       (name == "--version" ? result.line.version : result.line.help) = true;
       continue;
     }
-    const auto spec = std::find_if(known.begin(), known.end(), [&](const OptionSpec& s) { return s.name == name; });
+    const auto spec =
+        std::find_if(known.begin(), known.end(), [&](const OptionSpec& s) { return s.name == name; });
     if (spec == known.end()) {
       result.error = "unknown option '" + name + "'";
       return result;

@@ -9,10 +9,10 @@
 #include "platform/command_line.h"
 #include "platform/files.h"
 #include "platform/volumes.h"
+#include "tarnix_version.h"
 #include "tools/sample_card.h"
 #include "tools/sample_map_code.h"
 #include "tools/sample_places.h"
-#include "tarnix_version.h"
 
 namespace {
 

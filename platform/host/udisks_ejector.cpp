@@ -104,7 +104,8 @@ std::optional<Target> FindTarget(const QDBusArgument& objects, const std::string
   const std::string wanted = Without(mount_point);
   for (const auto& [path, interfaces] : all) {
     if (!interfaces.contains(kFilesystem)) continue;
-    for (const QByteArray& point : MountPoints(interfaces[kFilesystem].value(QStringLiteral("MountPoints")))) {
+    for (const QByteArray& point :
+         MountPoints(interfaces[kFilesystem].value(QStringLiteral("MountPoints")))) {
       if (Without(point.toStdString()) != wanted) continue;
       Target target;
       target.block = path;
@@ -128,8 +129,8 @@ void Flush(const std::string& mount_point) {
   ::close(fd);
 }
 
-QDBusMessage Call(QDBusConnection& bus, const QString& object, const QString& interface, const QString& method,
-                  const QVariantList& arguments, int timeout) {
+QDBusMessage Call(QDBusConnection& bus, const QString& object, const QString& interface,
+                  const QString& method, const QVariantList& arguments, int timeout) {
   QDBusMessage call = QDBusMessage::createMethodCall(kService, object, interface, method);
   call.setArguments(arguments);
   call.setInteractiveAuthorizationAllowed(true);
@@ -154,9 +155,9 @@ EjectResult UdisksEjector::Eject(const std::string& mount_point) {
     return {EjectOutcome::NoService, bus.lastError().message().toStdString()};
   }
 
-  const QDBusMessage objects =
-      Call(bus, QStringLiteral("/org/freedesktop/UDisks2"), QStringLiteral("org.freedesktop.DBus.ObjectManager"),
-           QStringLiteral("GetManagedObjects"), {}, kQueryTimeoutMs);
+  const QDBusMessage objects = Call(bus, QStringLiteral("/org/freedesktop/UDisks2"),
+                                    QStringLiteral("org.freedesktop.DBus.ObjectManager"),
+                                    QStringLiteral("GetManagedObjects"), {}, kQueryTimeoutMs);
   if (objects.type() != QDBusMessage::ReplyMessage || objects.arguments().isEmpty()) {
     return {IsNoService(objects) ? EjectOutcome::NoService : EjectOutcome::Failed, Detail(objects)};
   }

@@ -34,9 +34,9 @@ TEST_F(CardEjectTest, TheButtonSitsBesideTheDriveSelectorAndCoversNoControlOfThe
   EXPECT_EQ(eject->Text(), u"カードを取り外す");
   EXPECT_EQ(driver->BoundsOf("btnEjectCard"), (ui::Rect{420, 481, 530, 504}));
   const ui::Rect mine = driver->BoundsOf("btnEjectCard");
-  for (const char* other : {"lblMenu", "TntShape1", "TntSpeedButton3", "btnDestination", "btnEditBookmark",
-                            "btnEditUserPoint", "btnSetGPS", "btnSetFirm", "btnSetNavi", "ComboBoxDrive",
-                            "TntSpeedButton1", "lblVer"}) {
+  for (const char* other :
+       {"lblMenu", "TntShape1", "TntSpeedButton3", "btnDestination", "btnEditBookmark", "btnEditUserPoint",
+        "btnSetGPS", "btnSetFirm", "btnSetNavi", "ComboBoxDrive", "TntSpeedButton1", "lblVer"}) {
     const ui::Rect theirs = driver->BoundsOf(other);
     const bool overlap = mine.left < theirs.right && theirs.left < mine.right && mine.top < theirs.bottom &&
                          theirs.top < mine.bottom;
@@ -56,8 +56,9 @@ TEST_F(CardEjectTest, TheSelectedCardIsHandedOverWithNoFileOfItHeld) {
   bool route_free = false;
   platform.card_ejector.during = [&](const std::string&) {
     platform::FileError error = platform::FileError::None;
-    platform::File probe = platform.files.Open(card::RouteFilePath("F:"), platform::Access::ReadWrite,
-                                               platform::Share::None, platform::Disposition::OpenExisting, &error);
+    platform::File probe =
+        platform.files.Open(card::RouteFilePath("F:"), platform::Access::ReadWrite, platform::Share::None,
+                            platform::Disposition::OpenExisting, &error);
     route_free = probe.IsOpen();
   };
   ClickEject();

@@ -3,11 +3,10 @@
 // and edited by that user. When the tests run as root the edit runs as "nobody".
 #include <fcntl.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -80,9 +79,11 @@ TEST(DesktopUser, FindsAndEditsTheCardTheDesktopMountedForThem) {
   const uid_t uid = user->pw_uid;
   const gid_t gid = user->pw_gid;
   const std::string name = user->pw_name;
-  if (root && Shell("command -v setpriv").status != 0) GTEST_SKIP() << "setpriv (util-linux) is needed to run as " << name;
+  if (root && Shell("command -v setpriv").status != 0)
+    GTEST_SKIP() << "setpriv (util-linux) is needed to run as " << name;
   const std::string mkfs = "PATH=\"$PATH:/usr/sbin:/sbin\" mkfs.fat";
-  if (Shell(mkfs + " --help").status > 1) GTEST_SKIP() << "mkfs.fat (dosfstools) is needed for the card's file system";
+  if (Shell(mkfs + " --help").status > 1)
+    GTEST_SKIP() << "mkfs.fat (dosfstools) is needed for the card's file system";
 
   testing_support::TempFolder temp;
   const fs::path fixture = temp.path();
@@ -91,8 +92,8 @@ TEST(DesktopUser, FindsAndEditsTheCardTheDesktopMountedForThem) {
   // The card's file system, for the facts the host reads from the device.
   const fs::path image = fixture / "mmcblk0p1.img";
   ASSERT_EQ(Shell(mkfs + " -C -F 32 -n NAVI " + image.string() + " 40000").status, 0);
-  fs::permissions(image, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read |
-                             fs::perms::group_read);
+  fs::permissions(
+      image, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read | fs::perms::group_read);
   // An SD card in a built-in reader: the disk sits on the MMC bus.
   const fs::path sys = fixture / "sys";
   const fs::path disk = sys / "devices/platform/soc/mmc_host/mmc0/mmc0:aaaa/block/mmcblk0";
@@ -124,14 +125,15 @@ TEST(DesktopUser, FindsAndEditsTheCardTheDesktopMountedForThem) {
       << "90 21 179:1 / " << mount_text << " rw,nosuid,nodev,relatime shared:60 - vfat " << image.string()
       << " rw,uid=" << uid << ",gid=" << gid << ",fmask=0022,dmask=0022,codepage=932,iocharset=utf8\n";
 
-  std::string command = std::string(TARNIX_DESKTOP_USER_EDIT) + " " + (fixture / "mountinfo").string() + " " +
-                        sys.string();
+  std::string command =
+      std::string(TARNIX_DESKTOP_USER_EDIT) + " " + (fixture / "mountinfo").string() + " " + sys.string();
   if (root) {
     command = "setpriv --reuid=" + std::to_string(uid) + " --regid=" + std::to_string(gid) +
               " --clear-groups " + command;
   }
   const Command edit = Shell(command);
-  if (root && edit.output.rfind("setpriv:", 0) == 0) GTEST_SKIP() << "cannot run as " << name << ": " << edit.output;
+  if (root && edit.output.rfind("setpriv:", 0) == 0)
+    GTEST_SKIP() << "cannot run as " << name << ": " << edit.output;
   EXPECT_EQ(edit.status, 0) << edit.output;
   EXPECT_EQ(edit.output.rfind("uid " + std::to_string(uid) + "\n", 0), 0u) << edit.output;
   // C: is the root file system, D: the card.

@@ -14,7 +14,8 @@ CommandLineResult Parse(std::vector<const char*> arguments) {
 }
 
 TEST(CommandLine, OptionsValuesAndOperands) {
-  const CommandLineResult result = Parse({"--card", "/a", "x", "--card=-odd", "--quiet", "--", "--help", "-"});
+  const CommandLineResult result =
+      Parse({"--card", "/a", "x", "--card=-odd", "--quiet", "--", "--help", "-"});
   ASSERT_TRUE(result.ok()) << result.error;
   EXPECT_FALSE(result.line.help);
   using Pair = std::pair<std::string, std::string>;

@@ -97,8 +97,8 @@ TEST_F(UdisksEjectorTest, TheCardIsUnmountedThenItsReaderPoweredOff) {
   StartService();
   const EjectResult result = UdisksEjector(address).Eject(card.path() + "/");
   EXPECT_EQ(result.outcome, EjectOutcome::Ejected) << result.detail;
-  EXPECT_EQ(StopService(), (std::vector<std::string>{"Unmount " + kCardBlock + " a{sv}",
-                                                     "PowerOff " + kReader + " a{sv}"}));
+  EXPECT_EQ(StopService(),
+            (std::vector<std::string>{"Unmount " + kCardBlock + " a{sv}", "PowerOff " + kReader + " a{sv}"}));
 }
 
 // Once unmounted the card is safe to pull, whatever becomes of its reader.
@@ -124,7 +124,8 @@ TEST_F(UdisksEjectorTest, ARefusedUnmountIsReportedAndTheReaderLeftOn) {
     EjectOutcome outcome;
   } cases[] = {
       {"org.freedesktop.UDisks2.Error.DeviceBusy", EjectOutcome::Busy},
-      {"org.freedesktop.UDisks2.Error.Failed:Error unmounting /dev/mmcblk0p1: target is busy", EjectOutcome::Busy},
+      {"org.freedesktop.UDisks2.Error.Failed:Error unmounting /dev/mmcblk0p1: target is busy",
+       EjectOutcome::Busy},
       {"org.freedesktop.UDisks2.Error.NotAuthorizedCanObtain", EjectOutcome::NotAuthorized},
       {"org.freedesktop.UDisks2.Error.NotAuthorizedDismissed", EjectOutcome::NotAuthorized},
       {"org.freedesktop.UDisks2.Error.Failed:no such thing", EjectOutcome::Failed},

@@ -58,7 +58,8 @@ TEST(CommandLine, EveryProgramAnswersHelpAndVersion) {
     const QString here = QString::fromStdString(folder.path());
     const Outcome help = RunIn(here, program.path, {QStringLiteral("--help")});
     EXPECT_EQ(help.exit_code, 0) << program.name.toStdString();
-    EXPECT_TRUE(help.output.startsWith(QStringLiteral("usage: ") + program.name)) << help.output.toStdString();
+    EXPECT_TRUE(help.output.startsWith(QStringLiteral("usage: ") + program.name))
+        << help.output.toStdString();
     const Outcome version = RunIn(here, program.path, {QStringLiteral("--version")});
     EXPECT_EQ(version.exit_code, 0) << program.name.toStdString();
     EXPECT_EQ(version.output, program.name + QStringLiteral(" 1.0.0\n"));
@@ -79,9 +80,11 @@ TEST(CommandLine, AnUnknownOptionIsRefusedWithOneLineAndStatusTwo) {
       testing_support::TempFolder folder;
       const QString here = QString::fromStdString(folder.path());
       const Outcome run = RunIn(here, program.path, arguments);
-      const std::string what = (program.name + QLatin1Char(' ') + arguments.join(QLatin1Char(' '))).toStdString();
+      const std::string what =
+          (program.name + QLatin1Char(' ') + arguments.join(QLatin1Char(' '))).toStdString();
       EXPECT_EQ(run.exit_code, 2) << what;
-      EXPECT_TRUE(run.errors.startsWith(program.name + QStringLiteral(": "))) << what << ": " << run.errors.toStdString();
+      EXPECT_TRUE(run.errors.startsWith(program.name + QStringLiteral(": ")))
+          << what << ": " << run.errors.toStdString();
       EXPECT_EQ(run.errors.count(QLatin1Char('\n')), 1) << what << ": " << run.errors.toStdString();
       EXPECT_TRUE(run.output.isEmpty()) << what;
       EXPECT_TRUE(QDir(here).isEmpty()) << what;

@@ -85,10 +85,13 @@ TEST_F(WindowTest, TheWindowShowsTheProgramsIcon) {
   const QIcon icon = binding->Window().windowIcon();
   ASSERT_FALSE(icon.isNull());
   for (int size : {16, 24, 32, 48, 64, 128, 256}) {
-    const QString drawn = QStringLiteral(TARNIX_SOURCE_DIR "/packaging/icons/hicolor/%1x%1/jp.tarnix.Manager.png").arg(size);
+    const QString drawn =
+        QStringLiteral(TARNIX_SOURCE_DIR "/packaging/icons/hicolor/%1x%1/jp.tarnix.Manager.png").arg(size);
     const QImage expected = QImage(drawn).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     ASSERT_FALSE(expected.isNull()) << drawn.toStdString();
-    EXPECT_EQ(icon.pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), expected) << size;
+    EXPECT_EQ(icon.pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+              expected)
+        << size;
   }
 }
 

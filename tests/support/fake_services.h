@@ -123,8 +123,8 @@ struct TestPlatform {
   FakeCardEjector card_ejector;
 
   platform::Services services() {
-    return {volumes,       files,         clock,        message_box, folder_picker,
-            web_browser,   folder_copier, debug_output, card_ejector};
+    return {volumes,     files,         clock,        message_box, folder_picker,
+            web_browser, folder_copier, debug_output, card_ejector};
   }
 };
 

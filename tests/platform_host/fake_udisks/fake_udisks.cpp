@@ -59,7 +59,8 @@ class FakeService : public QDBusVirtualObject {
     std::printf("%s %s %s\n", qPrintable(member), qPrintable(call.path()), qPrintable(call.signature()));
     std::fflush(stdout);
     if (member == QStringLiteral("Unmount")) {
-      if (call.interface() != kFilesystem || (call.path() != kCardBlock && call.path() != kDiskBlock)) return false;
+      if (call.interface() != kFilesystem || (call.path() != kCardBlock && call.path() != kDiskBlock))
+        return false;
       if (!settings_.unmount_error.isEmpty()) {
         bus.send(ErrorReply(call, settings_.unmount_error));
         return true;
@@ -94,8 +95,10 @@ class FakeService : public QDBusVirtualObject {
     objects[QDBusObjectPath(kDiskBlock)] = {{kBlock, BlockOf(kDisk)}, {kFilesystem, MountedAt({"/"})}};
     objects[QDBusObjectPath(kCardBlock)] = {
         {kBlock, BlockOf(kReader)},
-        {kFilesystem, MountedAt(card_mounted_ ? QList<QByteArray>{settings_.mount_point} : QList<QByteArray>{})}};
-    objects[QDBusObjectPath(kReader)] = {{kDrive, {{QStringLiteral("CanPowerOff"), settings_.can_power_off}}}};
+        {kFilesystem,
+         MountedAt(card_mounted_ ? QList<QByteArray>{settings_.mount_point} : QList<QByteArray>{})}};
+    objects[QDBusObjectPath(kReader)] = {
+        {kDrive, {{QStringLiteral("CanPowerOff"), settings_.can_power_off}}}};
     objects[QDBusObjectPath(kDisk)] = {{kDrive, {{QStringLiteral("CanPowerOff"), false}}}};
     return objects;
   }
