@@ -19,6 +19,8 @@ constexpr char16_t kNoService[] =
     u"ディスクを管理するサービス (udisks2) に接続できないため、取り外せません。カードはそのまま使えます。";
 constexpr char16_t kNotManaged[] =
     u"このカードはシステムのディスク管理の対象外のため、取り外せません。カードはそのまま使えます。";
+constexpr char16_t kOtherMounted[] =
+    u"このカードのほかの領域もマウントされているため、取り外せません。カードはそのまま使えます。";
 constexpr char16_t kFailed[] = u"カードを取り外せませんでした。カードはそのまま使えます。";
 
 const char16_t* OutcomeMessage(platform::EjectOutcome outcome) {
@@ -33,6 +35,8 @@ const char16_t* OutcomeMessage(platform::EjectOutcome outcome) {
       return kNoService;
     case platform::EjectOutcome::NotManaged:
       return kNotManaged;
+    case platform::EjectOutcome::OtherMounted:
+      return kOtherMounted;
     case platform::EjectOutcome::Failed:
       break;
   }

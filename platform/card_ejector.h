@@ -12,6 +12,7 @@ enum class EjectOutcome {
   NotAuthorized,  // the system did not allow this user to unmount it; nothing changed
   NoService,      // no disk service answers on the system bus; nothing changed
   NotManaged,     // the disk service knows no device mounted there; nothing changed
+  OtherMounted,   // another file system of the same card is mounted too; nothing changed
   Failed,         // any other refusal; nothing changed
 };
 

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace platform::host {
 namespace {
@@ -30,6 +31,7 @@ struct Target {
   QString block;  // object of the file system's block device
   QString drive;  // its drive's object, or empty when it has none
   bool can_power_off = false;
+  std::vector<std::string> other_mounts;  // other file systems of the same drive, mounted
 };
 
 std::string Without(std::string path) {
@@ -113,6 +115,11 @@ std::optional<Target> FindTarget(const QDBusArgument& objects, const std::string
       if (!drive.isEmpty() && drive != QStringLiteral("/") && all.count(drive) != 0) {
         target.drive = drive;
         target.can_power_off = all[drive][kDrive].value(QStringLiteral("CanPowerOff")).toBool();
+        for (const auto& [other, its] : all) {
+          if (other == path || ObjectPath(its[kBlock].value(QStringLiteral("Drive"))) != drive) continue;
+          for (const QByteArray& mounted : MountPoints(its[kFilesystem].value(QStringLiteral("MountPoints"))))
+            target.other_mounts.push_back(mounted.toStdString());
+        }
       }
       return target;
     }
@@ -164,6 +171,12 @@ EjectResult UdisksEjector::Eject(const std::string& mount_point) {
   const std::optional<Target> target =
       FindTarget(objects.arguments().first().value<QDBusArgument>(), mount_point);
   if (!target) return {EjectOutcome::NotManaged, "no file system mounted at " + mount_point};
+  // Pulling the card would cut off the other file system's unwritten data.
+  if (!target->other_mounts.empty()) {
+    std::string mounts;
+    for (const std::string& other : target->other_mounts) mounts += (mounts.empty() ? "" : ", ") + other;
+    return {EjectOutcome::OtherMounted, "also mounted: " + mounts};
+  }
 
   Flush(mount_point);
   const QDBusMessage unmounted =

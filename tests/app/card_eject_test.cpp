@@ -82,6 +82,7 @@ TEST_F(CardEjectTest, ARefusalSaysWhyAndLeavesTheCardSelected) {
       {platform::EjectOutcome::NotAuthorized, u"権限がない"},
       {platform::EjectOutcome::NoService, u"udisks2"},
       {platform::EjectOutcome::NotManaged, u"ディスク管理の対象外"},
+      {platform::EjectOutcome::OtherMounted, u"ほかの領域もマウントされている"},
       {platform::EjectOutcome::Failed, u"取り外せませんでした"},
   };
   AddHostCard('E');

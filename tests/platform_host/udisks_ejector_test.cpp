@@ -146,6 +146,16 @@ TEST_F(UdisksEjectorTest, AFolderTheServiceDoesNotKnowTouchesNoDevice) {
   EXPECT_TRUE(StopService().empty());
 }
 
+// Powering the reader off would cut off the other file system, so nothing is unmounted.
+TEST_F(UdisksEjectorTest, ACardWithAnotherMountedFileSystemIsLeftAlone) {
+  testing_support::TempFolder second;
+  StartService({QStringLiteral("--second-partition"), QString::fromStdString(second.path())});
+  const EjectResult result = UdisksEjector(address).Eject(card.path());
+  EXPECT_EQ(result.outcome, EjectOutcome::OtherMounted);
+  EXPECT_NE(result.detail.find(second.path()), std::string::npos) << result.detail;
+  EXPECT_TRUE(StopService().empty());
+}
+
 TEST_F(UdisksEjectorTest, NoServiceOnTheBusOrNoBusAtAll) {
   EXPECT_EQ(UdisksEjector(address).Eject(card.path()).outcome, EjectOutcome::NoService);
   EXPECT_EQ(UdisksEjector("unix:path=" + card.path() + "/no-bus").Eject(card.path()).outcome,

@@ -3,7 +3,7 @@
 // written to the standard output ("Unmount OBJECT SIGNATURE") before it is answered, so a
 // test reads the exact sequence it caused.
 //   tarnix-fake-udisks --address BUS --mount-point DIR [--unmount-error NAME[:TEXT]]
-//                      [--power-off-error NAME] [--cannot-power-off]
+//                      [--power-off-error NAME] [--cannot-power-off] [--second-partition DIR]
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -21,6 +21,7 @@ using ManagedObjects = QMap<QDBusObjectPath, InterfaceMap>;
 
 const QString kRoot = QStringLiteral("/org/freedesktop/UDisks2");
 const QString kCardBlock = kRoot + QStringLiteral("/block_devices/mmcblk0p1");
+const QString kSecondBlock = kRoot + QStringLiteral("/block_devices/mmcblk0p2");
 const QString kDiskBlock = kRoot + QStringLiteral("/block_devices/sda1");
 const QString kReader = kRoot + QStringLiteral("/drives/SD_Card_Reader_0001");
 const QString kDisk = kRoot + QStringLiteral("/drives/Fixed_Disk_0002");
@@ -34,6 +35,7 @@ struct Settings {
   QString unmount_error;  // NAME or NAME:TEXT; empty to succeed
   QString power_off_error;
   bool can_power_off = true;
+  QByteArray second_partition;  // where a second file system of the card is mounted; empty for none
 };
 
 QDBusMessage ErrorReply(const QDBusMessage& call, const QString& spec) {
@@ -97,6 +99,10 @@ class FakeService : public QDBusVirtualObject {
         {kBlock, BlockOf(kReader)},
         {kFilesystem,
          MountedAt(card_mounted_ ? QList<QByteArray>{settings_.mount_point} : QList<QByteArray>{})}};
+    if (!settings_.second_partition.isEmpty()) {
+      objects[QDBusObjectPath(kSecondBlock)] = {{kBlock, BlockOf(kReader)},
+                                                {kFilesystem, MountedAt({settings_.second_partition})}};
+    }
     objects[QDBusObjectPath(kReader)] = {
         {kDrive, {{QStringLiteral("CanPowerOff"), settings_.can_power_off}}}};
     objects[QDBusObjectPath(kDisk)] = {{kDrive, {{QStringLiteral("CanPowerOff"), false}}}};
@@ -125,6 +131,8 @@ int main(int argc, char** argv) {
       settings.unmount_error = arguments[++i];
     } else if (argument == QStringLiteral("--power-off-error") && has_value) {
       settings.power_off_error = arguments[++i];
+    } else if (argument == QStringLiteral("--second-partition") && has_value) {
+      settings.second_partition = arguments[++i].toUtf8();
     } else if (argument == QStringLiteral("--cannot-power-off")) {
       settings.can_power_off = false;
     } else {
