@@ -194,6 +194,18 @@ bool File::Read(void* buffer, size_t size, size_t* done) {
   return true;
 }
 
+bool File::ReadFull(void* buffer, size_t size, size_t* done) {
+  *done = 0;
+  char* out = static_cast<char*>(buffer);
+  while (*done < size) {
+    size_t got = 0;
+    if (!Read(out + *done, size - *done, &got)) return false;
+    if (got == 0) break;
+    *done += got;
+  }
+  return true;
+}
+
 bool File::Write(const void* buffer, size_t size, size_t* done) {
   if (done != nullptr) *done = 0;
   if (fd_ < 0) return false;
@@ -469,27 +481,27 @@ std::optional<std::string> FileSystem::ReadAll(std::string_view path) {
   return bytes;
 }
 
-bool FileSystem::ReplaceWhole(std::string_view path, std::string_view bytes, FileError* error) {
+ReplaceResult FileSystem::Replace(std::string_view path, std::string_view bytes, FileError* error) {
   SetError(error, FileError::None);
   std::optional<HostPath> host = ResolveHost(volumes_, path);
   if (!host) {
     SetError(error, FileError::PathNotFound);
-    return false;
+    return ReplaceResult::NotReplaced;
   }
   if (host->is_root || IsFolder(host->path)) {
     SetError(error, FileError::AccessDenied);
-    return false;
+    return ReplaceResult::NotReplaced;
   }
   if (!IsFolder(host->parent)) {
     SetError(error, FileError::PathNotFound);
-    return false;
+    return ReplaceResult::NotReplaced;
   }
   // Hold the old file without sharing until it has been replaced, so nobody opens it
   // half way.
   int held_fd = -1;
   if (!NobodyHolds(host->path, &held_fd)) {
     SetError(error, FileError::SharingViolation);
-    return false;
+    return ReplaceResult::NotReplaced;
   }
   struct stat old_info;
   bool had_old = held_fd >= 0 && fstat(held_fd, &old_info) == 0;
@@ -504,7 +516,7 @@ bool FileSystem::ReplaceWhole(std::string_view path, std::string_view bytes, Fil
   if (fd < 0) {
     SetError(error, ErrorOf(errno, *host));
     CloseQuietly(held_fd);
-    return false;
+    return ReplaceResult::NotReplaced;
   }
   int status = fcntl(fd, F_GETFL);
   bool ok = status >= 0 && fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == 0;
@@ -524,7 +536,7 @@ bool FileSystem::ReplaceWhole(std::string_view path, std::string_view bytes, Fil
     CloseQuietly(held_fd);
     SetError(error,
              saved_errno == ENOSPC || saved_errno == EFBIG ? FileError::Io : ErrorOf(saved_errno, *host));
-    return false;
+    return ReplaceResult::NotReplaced;
   }
   CloseQuietly(held_fd);
   // Make the new name lasting too. Some file systems cannot sync a folder (EINVAL);
@@ -535,10 +547,10 @@ bool FileSystem::ReplaceWhole(std::string_view path, std::string_view bytes, Fil
     ::close(folder_fd);
     if (!synced) {
       SetError(error, FileError::Io);
-      return false;
+      return ReplaceResult::ReplacedNotSynced;
     }
   }
-  return true;
+  return ReplaceResult::Replaced;
 }
 
 }  // namespace platform
