@@ -63,5 +63,7 @@ void TFNaviEdit::BuildMenuPage() {
   ComboBoxDrive->SetAccessibleName(u"SDカードのドライブ");
   TntSpeedButton1 = Place<ui::SpeedButton>(m_Form, "TntSpeedButton1", page, 650, 481, 100, 23, u"Search");
   TntSpeedButton1->SetFlat(false);
+  btnEjectCard = Place<ui::SpeedButton>(m_Form, "btnEjectCard", page, 420, 481, 110, 23, u"カードを取り外す");
+  btnEjectCard->SetFlat(false);
   lblVer = form_parts::TextLabel(m_Form, "lblVer", page, 16, 540, 120, u"Ver. 1.0.0");
 }

@@ -4,8 +4,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QTimer>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,9 +23,12 @@
 #include "log/log.h"
 #include "pages/install_pages.h"
 #include "platform/clock.h"
+#include "platform/command_line.h"
 #include "platform/debug_output.h"
 #include "platform/host/drive_watch.h"
+#include "platform/host/udisks_ejector.h"
 #include "platform/text.h"
+#include "tarnix_version.h"
 #include "ui/qt/binding.h"
 #include "ui/qt/file_picker.h"
 #include "ui/qt/fonts.h"
@@ -48,41 +53,51 @@ struct Options {
   std::string screenshots;  // empty: run the window
 };
 
-void Usage() {
-  std::fprintf(
-      stderr,
-      "usage: tarnix-manager [--card DIR[:LETTER]]... [--screenshots DIR]\n"
-      "  --card DIR[:LETTER]  attach a folder as a removable FAT32 card (at LETTER, E: on by default)\n"
-      "  --screenshots DIR    render every page to PNG files in DIR and exit\n");
-}
+constexpr char kUsage[] =
+    "usage: tarnix-manager [--card DIR[:LETTER]]... [--screenshots DIR]\n"
+    "Edits the route, favorites and user points of a car navigation card and installs its updates.\n"
+    "  --card DIR[:LETTER]  attach a folder as a removable FAT32 card (at LETTER, E: on by default)\n"
+    "  --screenshots DIR    render every page to PNG files in DIR and exit\n"
+    "  --help               show this help and exit\n"
+    "  --version            show the version and exit\n";
 
-bool ParseOptions(int argc, char** argv, Options* options) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if ((arg == "--card" || arg == "--screenshots") && i + 1 < argc) {
-      std::string value = argv[++i];
-      if (arg == "--screenshots") {
-        options->screenshots = value;
-        continue;
-      }
-      CardOption card;
-      const size_t n = value.size();
-      if (n > 2 && value[n - 2] == ':' && std::isalpha(static_cast<unsigned char>(value[n - 1]))) {
-        card.letter = static_cast<char>(std::toupper(static_cast<unsigned char>(value[n - 1])));
-        value.resize(n - 2);
-      }
-      card.folder = value;
-      options->cards.push_back(card);
-    } else if (arg == "--help" || arg == "-h") {
-      Usage();
-      std::exit(0);
-    } else {
-      std::fprintf(stderr, "tarnix-manager: unknown or incomplete option '%s'\n", arg.c_str());
-      Usage();
-      return false;
-    }
+constexpr platform::OptionSpec kOptions[] = {{"--card", true}, {"--screenshots", true}};
+
+// Parses the command line; exits at once for --help, --version and a line it cannot use.
+Options ParseOptionsOrExit(int argc, char** argv) {
+  const platform::CommandLineResult parsed =
+      platform::ParseCommandLine(std::span<const char* const>(argv + 1, argc - 1), kOptions);
+  if (!parsed.ok() || !parsed.line.operands.empty()) {
+    const std::string why =
+        parsed.ok() ? "unexpected argument '" + parsed.line.operands.front() + "'" : parsed.error;
+    std::fprintf(stderr, "tarnix-manager: %s (see tarnix-manager --help)\n", why.c_str());
+    std::exit(kBadUsage);
   }
-  return true;
+  if (parsed.line.help) {
+    std::fputs(kUsage, stdout);
+    std::exit(0);
+  }
+  if (parsed.line.version) {
+    std::printf("tarnix-manager %s\n", TARNIX_VERSION);
+    std::exit(0);
+  }
+  Options options;
+  for (const auto& [name, given] : parsed.line.options) {
+    if (name == "--screenshots") {
+      options.screenshots = given;
+      continue;
+    }
+    std::string value = given;
+    CardOption card;
+    const size_t n = value.size();
+    if (n > 2 && value[n - 2] == ':' && std::isalpha(static_cast<unsigned char>(value[n - 1]))) {
+      card.letter = static_cast<char>(std::toupper(static_cast<unsigned char>(value[n - 1])));
+      value.resize(n - 2);
+    }
+    card.folder = value;
+    options.cards.push_back(card);
+  }
+  return options;
 }
 
 bool HasDisplay() {
@@ -168,8 +183,7 @@ int RenderPages(TFNaviEdit& window, ui_qt::Binding& binding, const QString& fold
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options options;
-  if (!ParseOptions(argc, argv, &options)) return kBadUsage;
+  const Options options = ParseOptionsOrExit(argc, argv);
   const bool rendering = !options.screenshots.empty();
   if (rendering && std::getenv("QT_QPA_PLATFORM") == nullptr) qputenv("QT_QPA_PLATFORM", "offscreen");
   if (!rendering && !HasDisplay()) {
@@ -229,8 +243,9 @@ int main(int argc, char** argv) {
   NoFilePicker no_file_picker;
   platform::FilePicker& file_picker =
       rendering ? static_cast<platform::FilePicker&>(no_file_picker) : window_file_picker;
-  const platform::Services services{volumes, files,  clock,        message_box, picker,
-                                    browser, copier, debug_output, file_picker};
+  platform::host::UdisksEjector ejector;
+  const platform::Services services{volumes, files,       clock,   message_box, picker,
+                                    browser, copier,      debug_output, file_picker, ejector};
 
   // Each card is backed up before the first change of the run. Rendering pictures changes
   // nothing (every question is answered No), so it leaves the user's backups alone.

@@ -92,6 +92,8 @@ class TFNaviEdit {
   void ComboBoxDriveKeyPress(ui::Control& sender, char16_t& key);
   // The removal broadcast: any volume went away.
   void DriveRemoved();
+  // "カードを取り外す": safe removal of the selected card.
+  void btnEjectCardClick(ui::Control& sender);
 
   // Main menu.
   void btnDestinationClick(ui::Control& sender);
@@ -171,6 +173,7 @@ class TFNaviEdit {
   ui::ComboBox* ComboBoxDrive = nullptr;
   ui::SpeedButton* TntSpeedButton1 = nullptr;  // "Search"
   ui::SpeedButton* btnBackup = nullptr;        // "バックアップ"
+  ui::SpeedButton* btnEjectCard = nullptr;     // "カードを取り外す"
   ui::Label* lblVer = nullptr;
 
   // Page 1: destination and waypoint.

@@ -113,6 +113,20 @@ class FakeDebugOutput : public platform::DebugOutput {
   void Write(const char* text) override { pieces.emplace_back(text); }
 };
 
+// Records each mount point it is asked to eject and answers with `result`; `during`, when
+// set, runs inside the call (to look at the card as the system would find it).
+class FakeCardEjector : public platform::CardEjector {
+ public:
+  std::vector<std::string> mount_points;
+  platform::EjectResult result{platform::EjectOutcome::Ejected, ""};
+  std::function<void(const std::string&)> during;
+  platform::EjectResult Eject(const std::string& mount_point) override {
+    mount_points.push_back(mount_point);
+    if (during) during(mount_point);
+    return result;
+  }
+};
+
 // A temporary host folder, removed with everything in it at the end of the test.
 class TempFolder {
  public:
@@ -137,10 +151,11 @@ struct TestPlatform {
   FakeFolderCopier folder_copier;
   FakeDebugOutput debug_output;
   FakeFilePicker file_picker;
+  FakeCardEjector card_ejector;
 
   platform::Services services() {
     return {volumes,     files,         clock,        message_box, folder_picker,
-            web_browser, folder_copier, debug_output, file_picker};
+            web_browser, folder_copier, debug_output, file_picker, card_ejector};
   }
 };
 

@@ -12,6 +12,7 @@
 
 #include "platform/text.h"
 #include "ui/qt/empty_title.h"
+#include "ui/qt/program_icon.h"
 
 static void RegisterMenuImages() {
   Q_INIT_RESOURCE(menu_images);
@@ -124,6 +125,7 @@ class CopyRun {
 
 void InitResources() {
   RegisterMenuImages();
+  UseProgramIcon();
 }
 
 bool MatchesPattern(std::string_view name, std::string_view pattern) {
