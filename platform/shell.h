@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/folder_copy.h"
+
 namespace platform {
 
 enum class MessageButtons { Ok, YesNo };
@@ -37,9 +39,9 @@ class FolderCopier {
  public:
   virtual ~FolderCopier() = default;
   // Copies what `source_pattern` ("X:\release\Data\*.*") matches, folders included, into
-  // `destination`, creating folders and replacing files without asking. 0 on success,
-  // otherwise an error code (a cancel included).
-  virtual int Copy(std::string_view source_pattern, std::string_view destination) = 0;
+  // `destination`, creating folders and replacing files without asking, each file only
+  // once it is complete (folder_copy.h). The outcome says what the destination now holds.
+  virtual FolderCopyOutcome Copy(std::string_view source_pattern, std::string_view destination) = 0;
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "card/version_ini.h"
+#include "pages/copy_report.h"
 #include "platform/text.h"
 #include "tests/pages/update_fixture.h"
 
@@ -274,11 +275,12 @@ TEST_F(UpdateRun, AFailedCopyIsAnErrorAndKeepsTheCardsVersion) {
   ReleaseFile("r/Version.ini", Ini("Firm Version=5.0.0\r\n"));
   card.VersionIni(Ini("Firm Version=1.0.0\r\n"));
   platform.folder_copier.then = nullptr;
-  platform.folder_copier.result = 1223;  // cancelled in the progress window
+  platform.folder_copier.outcome.status = platform::CopyStatus::Cancelled;  // in the progress window
   Start();
   driver->Click(*window->btnSetFirm);
   PickAndRegister(kFirm, "C:\\r");
-  EXPECT_EQ(Messages(), std::vector<std::u16string>{pages::kUpdateError});
+  EXPECT_EQ(Messages(),
+            std::vector<std::u16string>{std::u16string(pages::kCopyCancelled) + pages::kCardFilesUnchanged});
   EXPECT_EQ(platform.folder_copier.calls.size(), 1u);
   EXPECT_EQ(CardVersion(card::kFirmVersionKey), "1.0.0");
   EXPECT_EQ(window->m_szFirmVer, "1.0.0");
