@@ -10,6 +10,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <cstring>
 #include <utility>
 
@@ -586,14 +590,40 @@ std::optional<VolumeSpace> FileSystem::Space(std::string_view path) const {
   return VolumeSpace{static_cast<uint64_t>(info.f_bavail) * block, block};
 }
 
-bool FileSystem::SyncVolume(std::string_view path) {
+bool FileSystem::SyncVolume(std::string_view path, const std::function<void()>& while_waiting) {
   std::optional<HostPath> host = ResolveHost(volumes_, path);
   if (!host) return false;
   const Volume* volume = volumes_.Find(host->drive);
   if (volume == nullptr) return false;
   int fd = OpenWithoutBlocking(volume->host_root, O_RDONLY | O_DIRECTORY);
   if (fd < 0) return false;
-  const bool synced = syncfs(fd) == 0;
+  if (!while_waiting) {
+    const bool synced = syncfs(fd) == 0;
+    ::close(fd);
+    return synced;
+  }
+  // Writing out a card can take seconds: the sync runs beside, and the caller's thread
+  // keeps its window alive meanwhile. The thread touches nothing but the descriptor.
+  std::mutex mutex;
+  std::condition_variable finished_signal;
+  bool finished = false;
+  bool synced = false;
+  std::thread worker([&] {
+    const bool ok = syncfs(fd) == 0;
+    std::lock_guard<std::mutex> lock(mutex);
+    synced = ok;
+    finished = true;
+    finished_signal.notify_one();
+  });
+  constexpr auto kLookAgain = std::chrono::milliseconds(50);
+  std::unique_lock<std::mutex> lock(mutex);
+  while (!finished_signal.wait_for(lock, kLookAgain, [&] { return finished; })) {
+    lock.unlock();
+    while_waiting();
+    lock.lock();
+  }
+  lock.unlock();
+  worker.join();
   ::close(fd);
   return synced;
 }

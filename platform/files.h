@@ -135,8 +135,9 @@ class FileSystem {
 
   // The free space of the volume that holds `path`; none for an unknown drive.
   std::optional<VolumeSpace> Space(std::string_view path) const;
-  // Writes everything of the volume that holds `path` to its disk.
-  bool SyncVolume(std::string_view path);
+  // Writes everything of the volume that holds `path` to its disk. A given `while_waiting`
+  // is called every 50 ms until it is done (the calling thread stays free for its window).
+  bool SyncVolume(std::string_view path, const std::function<void()>& while_waiting = {});
 
  private:
   VolumeTable& volumes_;

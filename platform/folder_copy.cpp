@@ -141,8 +141,10 @@ class CopyRun {
       if (!CopyFile(step)) return Stop(cancelled_ ? CopyStatus::Cancelled : CopyStatus::Failed, step.target);
       (step.target_exists ? outcome_.replaced : outcome_.added).push_back(step.target);
     }
-    if (progress_) progress_({done_, plan_.total_bytes, {}, true});
-    if (!files_.SyncVolume(plan_.destination)) {
+    std::function<void()> while_syncing;
+    if (progress_) while_syncing = [this] { progress_({done_, plan_.total_bytes, {}, true}); };
+    if (while_syncing) while_syncing();
+    if (!files_.SyncVolume(plan_.destination, while_syncing)) {
       outcome_.status = CopyStatus::Failed;
       outcome_.failed_at = plan_.destination;
     }
