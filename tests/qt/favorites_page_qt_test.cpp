@@ -18,6 +18,7 @@
 #include "tests/support/fake_services.h"
 #include "ui/qt/binding.h"
 #include "ui/qt/list_widget.h"
+#include "ui/qt/widgets.h"
 
 namespace ui_qt {
 namespace {
