@@ -31,12 +31,25 @@ int TFNaviEdit::GetDeskTopDriveList() {
     // What an earlier search loaded stays as it was.
     m_nCardFound = 0;
     m_szDrive.clear();
+    CardChanged();
     return 0;
   }
+  LoadCardData();
+  CardChanged();
+  return 1;
+}
+
+// Everything read from the card in force, so that no page works with another card's tables.
+void TFNaviEdit::LoadCardData() {
   LoadMapCode();
   m_Boundary.Load(m_Services.files, card::PrefecturePath(m_szDrive));
   LoadVersions();
-  return 1;
+}
+
+void TFNaviEdit::CardChanged() {
+  if (!m_Hooks.CardChanged) return;
+  std::function<void()> hook = m_Hooks.CardChanged;
+  hook();
 }
 
 void TFNaviEdit::LoadMapCode() {
@@ -70,8 +83,8 @@ void TFNaviEdit::ComboBoxDriveExit(ui::Control&) {
   }
   m_szDrive = platform::WideToAnsi(text);
   m_szFavPath = card::FavoritesRoot(m_szDrive);
-  LoadMapCode();
-  LoadVersions();
+  LoadCardData();
+  CardChanged();
 }
 
 void TFNaviEdit::ComboBoxDriveSelect(ui::Control&) {}

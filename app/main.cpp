@@ -202,7 +202,8 @@ int main(int argc, char** argv) {
   const platform::Services services{volumes, files,   clock,  message_box,
                                     picker,  browser, copier, debug_output};
 
-  // The four objects that live once per process.
+  // The four objects that live once per process. The window installs the log as the one
+  // that every layer traces to.
   CLog log;
   geo::CBoundary boundary;
   card::COrbis orbis(files, clock, message_box);

@@ -14,11 +14,11 @@
 #include "card/fav_folders.h"
 #include "card/favorites.h"
 #include "geo/map_code.h"
+#include "log/log.h"
 #include "platform/files.h"
 #include "platform/services.h"
 #include "ui/ui.h"
 
-class CLog;
 namespace geo {
 class CBoundary;
 }  // namespace geo
@@ -53,6 +53,8 @@ struct PageHooks {
   ui::Control::Handler btnPassDeleteClick;
   ui::Control::Handler BtnUserDeleteClick;
   ui::Control::Handler pEdUserEnter;  // OnEnter of pEdUserPointName[i] and pCbRoad[i]
+  // After a search or the selector has chosen the card in force (or found none).
+  std::function<void()> CardChanged;
 };
 
 class TFNaviEdit {
@@ -124,6 +126,8 @@ class TFNaviEdit {
   // --- What the window is given ---
   platform::Services m_Services;
   CLog& m_Log;
+  // The window's log is the one log of the program: card/ traces through GetLog() too.
+  ScopedLog m_LogInstalled{m_Log};
   geo::CBoundary& m_Boundary;
   card::COrbis& m_Orbis;
   card::AdbImage& m_AdbImage;
@@ -308,8 +312,10 @@ class TFNaviEdit {
   void CreateRouteDeleteButtons();
   void DestroyRowControls();
   // The loads of a selected drive.
+  void LoadCardData();
   void LoadMapCode();
   void LoadVersions();
+  void CardChanged();
   bool OpenPage(int page);   // false (with the notice) when no card was found
   void LeavePage(int page);  // the return button's steps for `page`
 

@@ -64,6 +64,10 @@ void TFNaviEdit::btnSetNaviClick(ui::Control&) {
 void TFNaviEdit::LeavePage(int page) {
   nbMainMenu->SetPageIndex(kMenuPage);
   switch (page) {
+    case kDestinationPage:
+      // Held only while the page is shown, so that the card can be unmounted.
+      m_hAdb.Close();
+      break;
     case kBookmarkPage:
       if (m_nFavListShown != 0) {
         const int top = lvFavList->TopIndex();

@@ -99,6 +99,10 @@ AdbImage::AdbImage() {
   for (int n = 0; n < kAdbBlockCount; ++n) blocks[n].assign(kAdbBlockSizes[n], 0);
 }
 
+void ClearAdbBlocks(AdbImage& image) {
+  for (std::vector<uint8_t>& block : image.blocks) std::fill(block.begin(), block.end(), 0);
+}
+
 AdbOpenResult AdbOpen(platform::FileSystem& files, AdbImage& image, std::string_view path,
                       std::string_view identity) {
   AdbOpenResult result;

@@ -39,6 +39,9 @@ struct AdbImage {
   AdbImage();
 };
 
+// Sets every block buffer to zeros; the header record stays.
+void ClearAdbBlocks(AdbImage& image);
+
 enum class AdbOpenStatus {
   Opened,      // the header is the device's; the file is held without sharing
   Missing,     // there is no route file; nothing was created

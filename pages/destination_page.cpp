@@ -1,7 +1,10 @@
 #include "pages/destination_page.h"
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/main_window.h"
 #include "card/card_paths.h"
@@ -14,6 +17,7 @@
 #include "pages/messages.h"
 #include "pages/route_points.h"
 #include "platform/text.h"
+#include "platform/volumes.h"
 
 namespace pages {
 namespace {
@@ -30,6 +34,15 @@ bool IsWrittenBlock(int n) {
   return false;
 }
 constexpr int kPlaceNameLimit = 10;
+
+// Which card the page read: the drive and the volume behind it, so that a card put in at
+// the same letter is another card.
+struct CardIdentity {
+  std::string drive;
+  std::string host_root;
+  uint32_t serial = 0;
+  bool operator==(const CardIdentity&) const = default;
+};
 
 class DestinationPage {
  public:
@@ -56,29 +69,52 @@ class DestinationPage {
   void Register();
   void Delete(RoutePoint point);
   void NameExit(RoutePoint point);
+  void CardChanged();
 
  private:
   void OpenRouteFile();
   bool WriteRouteBlocks();
   bool CloseWriteReopen();
-  std::u16string ShownName(RoutePoint point) const;
   void ShowPoint(RoutePoint point, CLog* trace);
+  std::optional<CardIdentity> SelectedCard() const;
+  bool CanWrite() const;
+  bool PageShown() const { return w_.nbMainMenu->PageIndex() == TFNaviEdit::kDestinationPage; }
+  ShownPoint& Shown(RoutePoint point) { return shown_[point == RoutePoint::Destination ? 0 : 1]; }
+  ShownPoint OnScreen(RoutePoint point) const {
+    return {GetPointTexts(Controls(point)), NameEdit(point).Text()};
+  }
+  PointChanges ChangesOf(RoutePoint point) {
+    const ShownPoint now = OnScreen(point);
+    return {now.texts != Shown(point).texts, now.name != Shown(point).name};
+  }
 
   TFNaviEdit& w_;
+  // The card the page was filled from; none before the first load and after a load
+  // without a card.
+  std::optional<CardIdentity> loaded_card_;
   // The handle is open and every block that is written back was read from it, so a write
   // can only put back what this file held.
   bool writable_ = false;
+  std::array<ShownPoint, 2> shown_;
 };
-
-std::u16string DestinationPage::ShownName(RoutePoint point) const {
-  if (!RoutePointPresent(w_.m_AdbImage, point)) return u"";
-  return platform::AnsiToWide(card::RouteName(w_.m_AdbImage, point));
-}
 
 void DestinationPage::OpenRouteFile() {
   card::AdbOpenResult opened = card::AdbOpen(w_.m_Services.files, w_.m_AdbImage,
                                              card::RouteFilePath(w_.m_szDrive), card::kAdbIdentityName);
   w_.m_hAdb = std::move(opened.file);
+}
+
+std::optional<CardIdentity> DestinationPage::SelectedCard() const {
+  if (w_.m_nCardFound == 0 || w_.m_szDrive.empty()) return std::nullopt;
+  const platform::Volume* volume = w_.m_Services.volumes.Find(w_.m_szDrive[0]);
+  if (volume == nullptr) return std::nullopt;
+  return CardIdentity{w_.m_szDrive, volume->host_root, volume->serial};
+}
+
+// Only the file the page was filled from is ever written, and only while its card is the
+// one selected.
+bool DestinationPage::CanWrite() const {
+  return writable_ && w_.m_hAdb.IsOpen() && loaded_card_ && loaded_card_ == SelectedCard();
 }
 
 void DestinationPage::ShowPoint(RoutePoint point, CLog* trace) {
@@ -97,12 +133,16 @@ void DestinationPage::ReadAdb() {
   w_.edPassMapCode->SetText(u"");
   w_.edDesMapCode->SetText(u"");
   writable_ = false;
+  loaded_card_.reset();
+  if (w_.m_hAdb.IsOpen()) w_.m_hAdb.Close();
 
   if (w_.m_nCardFound == 0) {
     SetPointTexts(Controls(RoutePoint::Destination), AbsentPointTexts());
     SetPointTexts(Controls(RoutePoint::Waypoint), AbsentPointTexts());
   } else {
-    if (w_.m_hAdb.IsOpen()) w_.m_hAdb.Close();
+    loaded_card_ = SelectedCard();
+    // Nothing of an earlier card may show through a block this card's file did not give.
+    card::ClearAdbBlocks(w_.m_AdbImage);
     OpenRouteFile();
     bool written_blocks_read = w_.m_hAdb.IsOpen();
     for (int n = 0; n < card::kAdbBlockCount; ++n) {
@@ -116,12 +156,13 @@ void DestinationPage::ReadAdb() {
                        static_cast<float>(card::RouteY(w_.m_AdbImage, point))};
     }
     w_.lvDes->AddItem(u"1");
-    w_.edDesName->SetText(ShownName(RoutePoint::Destination));
+    w_.edDesName->SetText(StoredPointName(w_.m_AdbImage, RoutePoint::Destination));
     w_.lvPass->AddItem(u"1");
-    w_.edPassName->SetText(ShownName(RoutePoint::Waypoint));
+    w_.edPassName->SetText(StoredPointName(w_.m_AdbImage, RoutePoint::Waypoint));
     ShowPoint(RoutePoint::Destination, &w_.m_Log);
     ShowPoint(RoutePoint::Waypoint, nullptr);
   }
+  for (RoutePoint point : {RoutePoint::Destination, RoutePoint::Waypoint}) Shown(point) = OnScreen(point);
   // The texts above were set by the program, not typed: leaving a field untouched must
   // not check it.
   w_.m_bTextChanged = 0;
@@ -138,7 +179,7 @@ bool DestinationPage::WriteRouteBlocks() {
 // Writes the six blocks, closes the file and opens it again. After a failed write the
 // file no longer matches the image, so nothing more is written until the page is reloaded.
 bool DestinationPage::CloseWriteReopen() {
-  const bool written = writable_ && WriteRouteBlocks();
+  const bool written = CanWrite() && WriteRouteBlocks();
   w_.m_hAdb.Close();
   OpenRouteFile();
   writable_ = written && w_.m_hAdb.IsOpen();
@@ -160,7 +201,7 @@ void DestinationPage::Register() {
     ShowNotice(Box(), kNotWholeNumber);
     return;
   }
-  if (!writable_) {
+  if (!CanWrite()) {
     w_.PanelMessage1->Hide();
     ShowNotice(Box(), kRouteNotWritten);
     return;
@@ -174,12 +215,15 @@ void DestinationPage::Register() {
   const std::pair<RoutePoint, const ComposedPoint*> points[] = {{RoutePoint::Destination, &*destination},
                                                                 {RoutePoint::Waypoint, &*waypoint}};
   for (const auto& [point, composed] : points) {
-    const PointToStore stored = PreparePointToStore(*composed, NameEdit(point).Text(), place_name);
-    StorePoint(w_.m_AdbImage, point, stored);
-    if (stored.in_area) Stored(point) = {static_cast<float>(stored.x), static_cast<float>(stored.y)};
+    const std::optional<PointToStore> stored = PointToRegister(
+        w_.m_AdbImage, point, Shown(point), ChangesOf(point), *composed, NameEdit(point).Text(), place_name);
+    if (!stored) continue;
+    StorePoint(w_.m_AdbImage, point, *stored);
+    if (stored->in_area) Stored(point) = {static_cast<float>(stored->x), static_cast<float>(stored->y)};
   }
 
   if (CloseWriteReopen()) {
+    for (RoutePoint point : {RoutePoint::Destination, RoutePoint::Waypoint}) Shown(point) = OnScreen(point);
     w_.stMessage1->SetCaption(kWritingDone);
     w_.m_Form.Repaint();
     w_.m_Services.clock.Sleep(1000);
@@ -192,23 +236,27 @@ void DestinationPage::Register() {
 
 void DestinationPage::Delete(RoutePoint point) {
   if (!AskYesNo(Box(), kAskDelete, kDeleteCaption)) return;
-  if (!writable_) {
+  if (!CanWrite()) {
     // Nothing could be written: leave the page as it is, so that what it shows is still
     // what the card holds.
     ShowNotice(Box(), kRouteNotWritten);
     return;
   }
+  // The delete button takes no focus: a field of the other point may still be in the
+  // middle of an edit, whose check must run when it is left.
+  const uint8_t text_changed = w_.m_bTextChanged;
+  const int warned = w_.m_nWarned;
   const FixedPointControls controls = Controls(point);
   SetPointTexts(controls, AbsentPointTexts());
   controls.map_code->SetText(u"");
   NameEdit(point).SetText(u"");
+  w_.m_bTextChanged = text_changed;
+  w_.m_nWarned = warned;
+  Shown(point) = OnScreen(point);
   Stored(point) = {0, 0};
   ClearPoint(w_.m_AdbImage, point);
 
-  const bool written = CloseWriteReopen();
-  w_.m_bTextChanged = 0;
-  w_.m_nWarned = 0;
-  if (!written) ShowNotice(Box(), kRouteNotWritten);
+  if (!CloseWriteReopen()) ShowNotice(Box(), kRouteNotWritten);
 }
 
 void DestinationPage::NameExit(RoutePoint point) {
@@ -216,10 +264,23 @@ void DestinationPage::NameExit(RoutePoint point) {
   ui::Edit& name = NameEdit(point);
   if (name.Text().size() > kTypedNameMaxCharacters && !w_.m_nWarned) {
     ShowNotice(Box(), kNameTooLong);
-    name.SetText(ShownName(point));
+    name.SetText(StoredPointName(w_.m_AdbImage, point));
     w_.m_nWarned = 1;
   }
   w_.m_bTextChanged = 0;
+}
+
+// The selected card changed (a search, a removal, the selector). The file of the card the
+// page was filled from is let go; a page on screen is filled again from the card now
+// selected, so that nothing of one card is ever written into another's.
+void DestinationPage::CardChanged() {
+  if (loaded_card_ == SelectedCard()) return;
+  if (w_.m_hAdb.IsOpen()) w_.m_hAdb.Close();
+  writable_ = false;
+  loaded_card_.reset();
+  if (!PageShown() || w_.m_nCardFound == 0) return;
+  ReadAdb();
+  ShowNotice(Box(), kRouteReloaded);
 }
 
 }  // namespace
@@ -230,6 +291,7 @@ void InstallDestinationPage(TFNaviEdit& w) {
   w.TntButton13->OnClick = [page](ui::Control&) { page->Register(); };
   w.m_Hooks.btnDesDeleteClick = [page](ui::Control&) { page->Delete(RoutePoint::Destination); };
   w.m_Hooks.btnPassDeleteClick = [page](ui::Control&) { page->Delete(RoutePoint::Waypoint); };
+  w.m_Hooks.CardChanged = [page] { page->CardChanged(); };
 
   // The lists only carry the edits laid over their row; they draw nothing themselves.
   w.lvDes->OnDrawItem = [](ui::ListView&, int, const ui::Rect&, ui::ItemState, ui::Canvas&) {};

@@ -26,6 +26,10 @@ inline constexpr char16_t kNotWholeNumber[] =
 // A register or delete that could not write the route file.
 inline constexpr char16_t kRouteNotWritten[] =
     u"ルートファイルに書き込めませんでした。変更は保存されていません。";
+// The selected card changed while the destination page was open: the page now shows the
+// route file of the card selected, and nothing typed before was written.
+inline constexpr char16_t kRouteReloaded[] =
+    u"SDカードが替わったため、目的地と経由地を読み直しました。未登録の入力は保存されていません。";
 
 // Captions: questions about registering take the empty one, delete questions one space.
 inline constexpr char kRegisterCaption[] = "";

@@ -10,8 +10,24 @@
 
 namespace pages {
 
-bool RoutePointPresent(const card::AdbImage& image, card::RoutePoint point) {
-  return card::RouteSetFlag(image, point) != 0 && !card::RouteName(image, point).empty();
+namespace {
+
+// The typed name, or the place name of the position when none was typed.
+std::string NameToStore(std::u16string_view typed_name, int32_t x, int32_t y, const PlaceNamer& place_name) {
+  if (!typed_name.empty()) return platform::WideToAnsi(typed_name);
+  if (!place_name) return "";
+  return place_name(static_cast<float>(x), static_cast<float>(y));
+}
+
+}  // namespace
+
+bool RoutePointSet(const card::AdbImage& image, card::RoutePoint point) {
+  return card::RouteSetFlag(image, point) != 0;
+}
+
+std::u16string StoredPointName(const card::AdbImage& image, card::RoutePoint point) {
+  if (!RoutePointSet(image, point)) return u"";
+  return platform::AnsiToWide(card::RouteName(image, point));
 }
 
 PointTexts StoredPointTexts(const card::AdbImage& image, card::RoutePoint point, CLog* trace) {
@@ -28,7 +44,7 @@ PointTexts StoredPointTexts(const card::AdbImage& image, card::RoutePoint point,
     trace->Trace("Bessel2WGS, %f, %f \n", wgs_longitude, wgs_latitude);
   }
   // The stored point is judged by its Tokyo position, as the device keeps it.
-  if (!geo::InValidArea(longitude, latitude) || !RoutePointPresent(image, point)) return AbsentPointTexts();
+  if (!geo::InValidArea(longitude, latitude) || !RoutePointSet(image, point)) return AbsentPointTexts();
   const geo::Dms lon = geo::SplitDmsHalfSecondRule(wgs_longitude);
   const geo::Dms lat = geo::SplitDmsHalfSecondRule(wgs_latitude);
   if (trace) {
@@ -75,11 +91,25 @@ PointToStore PreparePointToStore(const ComposedPoint& point, std::u16string_view
   stored.in_area = true;
   stored.x = geo::LongitudeToUnits(tokyo_longitude);
   stored.y = geo::LatitudeToUnits(tokyo_latitude);
-  if (typed_name.empty()) {
-    if (place_name) stored.name = place_name(static_cast<float>(stored.x), static_cast<float>(stored.y));
+  stored.name = NameToStore(typed_name, stored.x, stored.y, place_name);
+  return stored;
+}
+
+std::optional<PointToStore> PointToRegister(const card::AdbImage& image, card::RoutePoint point,
+                                            const ShownPoint& shown, const PointChanges& changes,
+                                            const ComposedPoint& composed, std::u16string_view typed_name,
+                                            const PlaceNamer& place_name) {
+  if (!changes.position && !changes.name) return std::nullopt;
+  PointToStore stored;
+  if (changes.position || !RoutePointSet(image, point)) {
+    stored = PreparePointToStore(composed, typed_name, place_name);
   } else {
-    stored.name = platform::WideToAnsi(typed_name);
+    stored.in_area = true;
+    stored.x = card::RouteX(image, point);
+    stored.y = card::RouteY(image, point);
+    stored.name = NameToStore(typed_name, stored.x, stored.y, place_name);
   }
+  if (stored.in_area && !changes.name && !shown.name.empty()) stored.name = std::nullopt;
   return stored;
 }
 
@@ -90,7 +120,7 @@ void StorePoint(card::AdbImage& image, card::RoutePoint point, const PointToStor
   }
   card::SetRouteX(image, point, stored.x);
   card::SetRouteY(image, point, stored.y);
-  card::SetRouteName(image, point, stored.name);
+  if (stored.name) card::SetRouteName(image, point, *stored.name);
   card::SetRouteSetFlag(image, point, 1);
 }
 

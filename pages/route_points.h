@@ -16,13 +16,17 @@ class CLog;
 
 namespace pages {
 
-// A point is present when its set flag is not 0 and its name is not empty.
-bool RoutePointPresent(const card::AdbImage& image, card::RoutePoint point);
+// A point is set when its set flag is not 0. A set point without a name is still the
+// device's point (a register outside every prefecture stores one): it is shown, unnamed.
+bool RoutePointSet(const card::AdbImage& image, card::RoutePoint point);
 
 // The texts of a stored point: its Tokyo map units to degrees, to WGS84, each axis split
-// with the half-second rule. Zeros when the point is absent or its Tokyo position lies
+// with the half-second rule. Zeros when the point is not set or its Tokyo position lies
 // outside the valid area. With a log, the destination's trace lines are written to it.
 PointTexts StoredPointTexts(const card::AdbImage& image, card::RoutePoint point, CLog* trace);
+
+// The name a stored point shows (UTF-16); empty when the point is not set.
+std::u16string StoredPointName(const card::AdbImage& image, card::RoutePoint point);
 
 // The six texts read back as the register reads them.
 struct ComposedPoint {
@@ -42,7 +46,7 @@ struct PointToStore {
   bool in_area = false;  // false: stored absent (flag 0, 0, 0, empty name)
   int32_t x = 0;         // Tokyo map units
   int32_t y = 0;
-  std::string name;  // code page 932
+  std::optional<std::string> name;  // code page 932; none keeps the stored name bytes
 };
 
 // Names an unnamed point from its map units (Tokyo): the place name of the boundary table.
@@ -52,6 +56,28 @@ using PlaceNamer = std::function<std::string(float x, float y)>;
 // entered, and the typed name (UTF-16) or the place name when it is empty.
 PointToStore PreparePointToStore(const ComposedPoint& point, std::u16string_view typed_name,
                                  const PlaceNamer& place_name);
+
+// A point as the page last showed it (loaded, registered or deleted). A register compares
+// the fields with it to tell what the user changed.
+struct ShownPoint {
+  PointTexts texts = AbsentPointTexts();
+  std::u16string name;
+};
+
+// What the user changed of a point since the page showed it.
+struct PointChanges {
+  bool position = false;  // any of the six texts
+  bool name = false;
+};
+
+// What a register stores for one point; none for a point the user did not change, which
+// block 0 keeps byte for byte as it was read. The texts round a position to a tenth of a
+// second (and drop some seconds just above a half), so an unchanged position of a set
+// point keeps its stored x and y, and an unchanged shown name keeps its stored bytes.
+std::optional<PointToStore> PointToRegister(const card::AdbImage& image, card::RoutePoint point,
+                                            const ShownPoint& shown, const PointChanges& changes,
+                                            const ComposedPoint& composed, std::u16string_view typed_name,
+                                            const PlaceNamer& place_name);
 
 // Writes the prepared point into block 0: flag 1, x, y and name, or the absent point.
 void StorePoint(card::AdbImage& image, card::RoutePoint point, const PointToStore& stored);

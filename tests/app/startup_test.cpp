@@ -34,6 +34,27 @@ TEST_F(WindowTest, StartUpTracesItsStepsInOrder) {
   log.SetDebugOutput(nullptr);
 }
 
+// The log the window is given is the one the card layer traces to as well: the device
+// search's lines land beside the window's own, in no other log.
+TEST_F(WindowTest, TheWindowsLogIsTheOneLogOfTheProgram) {
+  CLog window_log;
+  window_log.SetMask(CLog::kDebugger);
+  window_log.SetDebugOutput(&platform.debug_output);
+  AddCard('E');
+  window = std::make_unique<TFNaviEdit>(platform.services(), window_log, objects.boundary, objects.orbis,
+                                        objects.route);
+  EXPECT_EQ(&GetLog(), &window_log);
+  window->FormCreate();
+  std::vector<std::string> lines;
+  for (const auto& piece : platform.debug_output.pieces)
+    if (!piece.empty()) lines.push_back(piece);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "GetDeskTopDriveList.....\n"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "E:  --------  Drive Search\n"), lines.end());
+  window.reset();
+  // The log installed before the window is back.
+  EXPECT_EQ(&GetLog(), &log);
+}
+
 TEST_F(WindowTest, WithoutACardTheMapCodePathIsRootedAtTheCurrentDrive) {
   log.SetMask(CLog::kDebugger);
   log.SetDebugOutput(&platform.debug_output);

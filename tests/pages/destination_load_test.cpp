@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "geo/datum.h"
 #include "geo/dms.h"
@@ -65,7 +66,6 @@ TEST_F(DestinationLoadTest, AbsentOrOutOfAreaPointsShowZeros) {
     std::u16string_view shown_name;
   };
   const Case cases[] = {
-      {"set flag 1 with an empty name", 1, "", 10800000, 4200000, u""},
       {"set flag 0 with a name", 0, "Home", 10800000, 4200000, u""},
       {"Tokyo longitude 121.9", 1, "Home", 9752000, 4200000, u"Home"},
       {"Tokyo latitude 47.01", 1, "Home", 10800000, 5641200, u"Home"},
@@ -81,6 +81,15 @@ TEST_F(DestinationLoadTest, AbsentOrOutOfAreaPointsShowZeros) {
   }
 }
 
+TEST_F(DestinationLoadTest, SetPointWithoutANameShowsItsPositionUnnamed) {
+  // The device keeps such a point (so does a register outside every prefecture).
+  card.RouteFile(DestinationOnly(1, 10800000, 4200000, ""));
+  StartOnDestinationPage();
+  EXPECT_EQ(driver->TextOf("edDesName"), u"");
+  // Tokyo 135 E, 35 N is 134°59'49.9" and 35°0'11.7" in WGS84.
+  EXPECT_EQ(Fields("edDes"), (Texts{u"134", u"59", u"49.9", u"35", u"0", u"11.7"}));
+}
+
 TEST_F(DestinationLoadTest, SecondsBetweenHalfAndSixTenthsShowAsZero) {
   const int32_t y = 4200000;
   const int32_t in_rule = FindLongitudeUnits(10800000, y, [](float s) { return s > 0.5f && s < 0.6f; });
@@ -92,16 +101,34 @@ TEST_F(DestinationLoadTest, SecondsBetweenHalfAndSixTenthsShowAsZero) {
   }
 }
 
-TEST_F(DestinationLoadTest, TokyoJustInsideWgs84JustOutsideLoadsAndRegistersAbsent) {
+TEST_F(DestinationLoadTest, TokyoJustInsideWgs84JustOutsideLoadsAndIsKeptUntilItsPositionIsRetyped) {
   // Tokyo 122.0000125 E lies in the area; its WGS84 longitude is some seconds below 122.
-  card.RouteFile(DestinationOnly(1, 122 * 80000 + 1, 24 * 120000, "Edge"));
+  const int32_t x = 122 * 80000 + 1;
+  const int32_t y = 24 * 120000;
+  card.RouteFile(DestinationOnly(1, x, y, "Edge"));
   StartOnDestinationPage();
   EXPECT_EQ(driver->TextOf("edDesName"), u"Edge");
   EXPECT_EQ(driver->TextOf("edDesNDeg"), u"121");
   EXPECT_EQ(driver->TextOf("edDesNMin"), u"59");
 
+  // Registered unchanged, or with only its name changed, the point keeps its position.
   Register();
-  const card::AdbImage stored = ReadBackRoute();
+  card::AdbImage stored = ReadBackRoute();
+  EXPECT_EQ(card::RouteSetFlag(stored, card::RoutePoint::Destination), 1);
+  EXPECT_EQ(card::RouteX(stored, card::RoutePoint::Destination), x);
+  EXPECT_EQ(card::RouteY(stored, card::RoutePoint::Destination), y);
+  EXPECT_EQ(card::RouteName(stored, card::RoutePoint::Destination), "Edge");
+  driver->Enter(*window->edDesName, u"Rim");
+  Register();
+  stored = ReadBackRoute();
+  EXPECT_EQ(card::RouteX(stored, card::RoutePoint::Destination), x);
+  EXPECT_EQ(card::RouteY(stored, card::RoutePoint::Destination), y);
+  EXPECT_EQ(card::RouteName(stored, card::RoutePoint::Destination), "Rim");
+
+  // A typed position is judged as entered: west of 122 in WGS84 it is stored absent.
+  driver->Enter(*window->edDesNSec, u"1.0");
+  Register();
+  stored = ReadBackRoute();
   EXPECT_EQ(card::RouteSetFlag(stored, card::RoutePoint::Destination), 0);
   EXPECT_EQ(card::RouteX(stored, card::RoutePoint::Destination), 0);
   EXPECT_EQ(card::RouteY(stored, card::RoutePoint::Destination), 0);
@@ -136,7 +163,7 @@ TEST_F(DestinationLoadTest, TracesTheLoadOfTheDestination) {
   EXPECT_EQ(lines.end() - at, 6);
 }
 
-TEST_F(DestinationLoadTest, UnreadableRouteFilesShowThePreviousImageAndNoMessage) {
+TEST_F(DestinationLoadTest, UnreadableRouteFilesShowBothPointsAbsentAndNoMessage) {
   auto with = [](auto change) {
     testing_support::RouteFileContent content = DestinationOnly(1, 10800000, 4200000, "P");
     change(content);
@@ -155,10 +182,20 @@ TEST_F(DestinationLoadTest, UnreadableRouteFilesShowThePreviousImageAndNoMessage
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.write_file) card.RouteFile(c.content);
+    // A readable file first: nothing of it may show through the unreadable one.
+    card.RouteFile(DestinationOnly(1, 10800000, 4200000, "Before"));
     StartOnDestinationPage();
+    ASSERT_EQ(driver->TextOf("edDesName"), u"Before");
+    driver->Click(*window->btnGoManu);
+    if (c.write_file) {
+      card.RouteFile(c.content);
+    } else {
+      std::filesystem::remove(card.HostPath(kRouteFile));
+    }
+    OpenDestinationPage();
     EXPECT_EQ(Fields("edDes"), kAbsent);
     EXPECT_EQ(driver->TextOf("edDesName"), u"");
+    EXPECT_FLOAT_EQ(window->m_pntDes.x, 0);
     EXPECT_TRUE(Messages().empty());
     EXPECT_FALSE(window->m_hAdb.IsOpen());
     // A missing route file is not created.

@@ -155,11 +155,12 @@ TEST_F(DestinationRegisterTest, UnnamedPointTakesThePlaceNameOrStaysUnnamedOutsi
   EXPECT_EQ(card::RouteName(stored, RoutePoint::Waypoint), "");
   EXPECT_EQ(card::RouteSetFlag(stored, RoutePoint::Waypoint), 1);
 
-  // An unnamed point loads as absent.
+  // The unnamed point loads as the set point it is: its position, no name.
   driver->Click(*window->btnGoManu);
   OpenDestinationPage();
   EXPECT_EQ(driver->TextOf("edDesName"), u"東京都千代田区");
-  EXPECT_EQ(Fields("edPass"), (Texts{u"0", u"0", u"0.0", u"0", u"0", u"0.0"}));
+  EXPECT_EQ(driver->TextOf("edPassName"), u"");
+  EXPECT_NE(Fields("edPass"), (Texts{u"0", u"0", u"0.0", u"0", u"0", u"0.0"}));
 }
 
 TEST_F(DestinationRegisterTest, AnsweringNoWritesNothing) {

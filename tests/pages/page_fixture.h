@@ -34,6 +34,14 @@ inline testing_support::RouteFileContent DestinationOnly(uint8_t flag, int32_t x
   return content;
 }
 
+// The route file's bytes with a point's name and its NUL written at `offset` (512 + 136 for
+// the destination, 512 + 1673 for the waypoint), as a register that changes only that
+// name leaves them.
+inline std::string RouteBytesWithName(std::string bytes, size_t offset, const std::string& name) {
+  bytes.replace(offset, name.size() + 1, name + '\0');
+  return bytes;
+}
+
 class PageTest : public ::testing::Test {
  protected:
   testing_support::TestPlatform platform;
