@@ -32,6 +32,9 @@ void TFNaviEdit::BuildBookmarkPage() {
                                       {u"移動先フォルダNo.", 140},
                                       {u"", 65}});
 
+  lvFav->SetAccessibleName(form_parts::SpokenCaption(lblFavFolder1->Caption()));
+  lvFavList->SetAccessibleName(form_parts::SpokenCaption(lblFavFolder2->Caption()));
+
   // Moved into lvFav at start-up; the page places and shows them.
   stFileName = Place<ui::StaticText>(m_Form, "stFileName", page, 40, 0, 305, 18, u"お気に入りフォルダ");
   stFileName->SetColor(ui::kWhite);

@@ -27,6 +27,24 @@ struct PointEdits {
   ui::Edit **name, **n_deg, **n_min, **n_sec, **e_deg, **e_min, **e_sec, **map_code;
 };
 
+// Each edit is spoken as the point, the column it lies in and, for the thirds, its part.
+void NameEdits(ui::ListView* list, std::u16string_view point, const PointEdits& edits) {
+  auto name = [&](ui::Edit* edit, int column, std::u16string_view part = u"") {
+    std::u16string spoken = std::u16string(point) + u" " + list->Columns()[column].caption;
+    if (!part.empty()) spoken += std::u16string(u" ") + std::u16string(part);
+    edit->SetAccessibleName(spoken);
+  };
+  using form_parts::kAngleParts;
+  name(*edits.name, 1);
+  name(*edits.n_deg, 2, kAngleParts[0]);
+  name(*edits.n_min, 2, kAngleParts[1]);
+  name(*edits.n_sec, 2, kAngleParts[2]);
+  name(*edits.e_deg, 3, kAngleParts[0]);
+  name(*edits.e_min, 3, kAngleParts[1]);
+  name(*edits.e_sec, 3, kAngleParts[2]);
+  name(*edits.map_code, 4);
+}
+
 // The edits lie over row 0 of the list: the name, the longitude and latitude in thirds,
 // the map code.
 void PlaceEdits(ui::Form& form, ui::ListView* list, const std::string& prefix, const PointEdits& edits) {
@@ -60,12 +78,19 @@ void TFNaviEdit::BuildDestinationPage() {
   lblPassPoint = form_parts::TextLabel(m_Form, "lblPassPoint", page, 40, 178, 200, u"●経由地",
                                        form_parts::kLargeFontHeight, true);
   lvPass = PointList(m_Form, "lvPass", page, 198);
-  PlaceEdits(
-      m_Form, lvDes, "edDes",
-      {&edDesName, &edDesNDeg, &edDesNMin, &edDesNSec, &edDesEDeg, &edDesEMin, &edDesESec, &edDesMapCode});
-  PlaceEdits(m_Form, lvPass, "edPass",
-             {&edPassName, &edPassNDeg, &edPassNMin, &edPassNSec, &edPassEDeg, &edPassEMin, &edPassESec,
-              &edPassMapCode});
+  const PointEdits destination{&edDesName, &edDesNDeg, &edDesNMin, &edDesNSec,
+                               &edDesEDeg, &edDesEMin, &edDesESec, &edDesMapCode};
+  const PointEdits waypoint{&edPassName, &edPassNDeg, &edPassNMin, &edPassNSec,
+                            &edPassEDeg, &edPassEMin, &edPassESec, &edPassMapCode};
+  PlaceEdits(m_Form, lvDes, "edDes", destination);
+  PlaceEdits(m_Form, lvPass, "edPass", waypoint);
+  // Each list and its edits are spoken as the point its heading names.
+  const std::u16string destination_name = form_parts::SpokenCaption(lblDesPoint->Caption());
+  const std::u16string waypoint_name = form_parts::SpokenCaption(lblPassPoint->Caption());
+  lvDes->SetAccessibleName(destination_name);
+  lvPass->SetAccessibleName(waypoint_name);
+  NameEdits(lvDes, destination_name, destination);
+  NameEdits(lvPass, waypoint_name, waypoint);
 
   TntButton13 = form_parts::RegisterButton(m_Form, "TntButton13", page);
   btnGoManu = form_parts::ReturnButton(m_Form, "btnGoManu", page);

@@ -9,6 +9,7 @@ void TFNaviEdit::BuildForm() {
   m_Form.SetClientSize(798, 564);
   nbMainMenu = Place<ui::Notebook>(m_Form, "nbMainMenu", &m_Form, 0, 0, 798, 564);
   nbMainMenu->SetColor(ui::kWhite);
+  nbMainMenu->SetAccessibleName(u"ページ");
   pgDefault = nbMainMenu->AddPage("Default");
   nbDestination = nbMainMenu->AddPage("nbDestination");
   nbBookmark = nbMainMenu->AddPage("nbBookmark");
@@ -56,6 +57,7 @@ void TFNaviEdit::BuildMenuPage() {
   }
 
   ComboBoxDrive = Place<ui::ComboBox>(m_Form, "ComboBoxDrive", page, 540, 482, 100, 21);
+  ComboBoxDrive->SetAccessibleName(u"SDカードのドライブ");
   TntSpeedButton1 = Place<ui::SpeedButton>(m_Form, "TntSpeedButton1", page, 650, 481, 100, 23, u"Search");
   TntSpeedButton1->SetFlat(false);
   lblVer = form_parts::TextLabel(m_Form, "lblVer", page, 16, 540, 120, u"Ver. 1.0.0");

@@ -9,6 +9,12 @@ constexpr int kPageHeight = 564;
 constexpr int kBottomButtonTop = kPageHeight - 50 - 16;
 }  // namespace
 
+std::u16string SpokenCaption(std::u16string_view caption) {
+  constexpr std::u16string_view kHeadingMark = u"●";
+  if (caption.substr(0, kHeadingMark.size()) == kHeadingMark) caption.remove_prefix(kHeadingMark.size());
+  return std::u16string(caption);
+}
+
 ui::Label* TextLabel(ui::Form& form, std::string name, ui::Control* parent, int left, int top, int width,
                      std::u16string_view text, int font_height, bool bold) {
   auto* label = Place<ui::Label>(form, std::move(name), parent, left, top, width, font_height + 2, text);
@@ -20,6 +26,7 @@ ui::Label* TextLabel(ui::Form& form, std::string name, ui::Control* parent, int 
 ui::Shape* NavyBar(ui::Form& form, std::string name, ui::Page* page) {
   auto* bar = Place<ui::Shape>(form, std::move(name), page, 0, 0, kPageWidth, 33);
   bar->SetColor(ui::kNavy);
+  bar->SetAccessibleName(u"タイトルバー");
   return bar;
 }
 
@@ -31,6 +38,8 @@ ui::SpeedButton* ManualButton(ui::Form& form, std::string name, ui::Page* page) 
 }
 
 ui::Label* PageTitle(ui::Form& form, std::string name, ui::Page* page, std::u16string_view text) {
+  // A page is known by its title.
+  page->SetAccessibleName(text);
   return TextLabel(form, std::move(name), page, 40, 44, 400, text, kTitleFontHeight, true);
 }
 
@@ -56,6 +65,7 @@ ui::Panel* MessagePanel(ui::Form& form, std::string name, ui::Page* page, std::s
                                  (kPageHeight - kHeight) / 2, kWidth, kHeight);
   *text = Place<ui::StaticText>(form, std::move(text_name), panel, 8, 34, kWidth - 16, 18, u"書き込み中");
   (*text)->SetFontHeight(kLargeFontHeight);
+  panel->SetAccessibleName(u"メッセージ");
   panel->Hide();
   return panel;
 }

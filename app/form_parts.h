@@ -27,6 +27,11 @@ T* Place(ui::Form& form, std::string name, ui::Control* parent, int left, int to
 ui::Label* TextLabel(ui::Form& form, std::string name, ui::Control* parent, int left, int top, int width,
                      std::u16string_view text, int font_height = kWindowFontHeight, bool bold = false);
 
+// A caption as a screen reader should say it: without the "●" that marks a heading.
+std::u16string SpokenCaption(std::u16string_view caption);
+// The parts of a degree/minute/second field as they are spoken after the column's name.
+inline constexpr std::u16string_view kAngleParts[] = {u"度", u"分", u"秒"};
+
 // The navy bar across the top of a page.
 ui::Shape* NavyBar(ui::Form& form, std::string name, ui::Page* page);
 // "オンラインマニュアル" on the navy bar.

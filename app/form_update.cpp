@@ -50,6 +50,9 @@ UpdateControls BuildUpdatePage(ui::Form& form, const UpdatePage& p) {
   c.apply = Place<ui::Button>(form, p.apply, p.page, 600, 190, 105, 25, u"リストに追加");
   c.regist = form_parts::RegisterButton(form, p.regist, p.page);
   c.back = form_parts::ReturnButton(form, p.back, p.page);
+  c.frame->SetAccessibleName(form_parts::SpokenCaption(c.section->Caption()));
+  c.version->SetAccessibleName(u"現在のバージョン");
+  c.edit->SetAccessibleName(c.file->Caption());
   return c;
 }
 

@@ -13,6 +13,7 @@ void TFNaviEdit::BuildUserPointPage() {
   lvUser = form_parts::ReportList(
       m_Form, "lvUser", page, 56, 74, 40 + 210 + 240 + 110 + 65 + 4 + 17, kHeight,
       {{u"No", 40}, {u"名称", 210}, {u"緯度経度", 240}, {u"道路の種類", 110}, {u"", 65}});
+  lvUser->SetAccessibleName(u"ユーザーポイント一覧");
   TntButton15 = form_parts::RegisterButton(m_Form, "TntButton15", page);
   btnGoMenu2 = form_parts::ReturnButton(m_Form, "btnGoMenu2", page);
   PanelMessage3 = form_parts::MessagePanel(m_Form, "PanelMessage3", page, "stMessage3", &stMessage3);

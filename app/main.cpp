@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "app/shown_text.h"
 #include "card/orbis.h"
 #include "card/route_file.h"
 #include "geo/boundary.h"
@@ -17,11 +18,12 @@
 #include "pages/install_pages.h"
 #include "platform/clock.h"
 #include "platform/debug_output.h"
-#include "platform/host/host_volumes.h"
+#include "platform/host/drive_watch.h"
 #include "platform/text.h"
 #include "ui/qt/binding.h"
 #include "ui/qt/fonts.h"
 #include "ui/qt/shell_services.h"
+#include "ui/qt/translations.h"
 #include "ui/qt/widgets.h"
 
 namespace {
@@ -179,9 +181,14 @@ int main(int argc, char** argv) {
                  "the window would show boxes instead of text\n");
     return kNoFont;
   }
+  if (ui_qt::InstallJapaneseQtTranslations(app) == nullptr) {
+    std::fprintf(stderr,
+                 "tarnix-manager: Qt's Japanese translations (qt6-translations-l10n) are not installed; "
+                 "the folder picker and the copy's progress window speak English\n");
+  }
 
-  platform::host::HostVolumes host(volumes);
-  if (!host.Refresh()) {
+  platform::host::DriveWatch drives(volumes);
+  if (!drives.Start()) {
     std::fprintf(stderr,
                  "tarnix-manager: the mount table cannot be read; only attached folders are drives\n");
   }
@@ -215,25 +222,19 @@ int main(int argc, char** argv) {
   int result = 0;
   {
     ui_qt::Binding binding(window.Form());
+    binding.SetShownText([&window](const ui::Control& edit) { return ShownText(window, edit); });
     window_boxes.SetOwner(&binding.Window());
     window_picker.SetOwner(&binding.Window());
     copier.SetOwner(&binding.Window());
 
-    // Drives come and go; a vanished one raises the removal notice. A box shown by that
-    // notice runs its own loop, so the poll must not re-enter itself.
-    bool polling = false;
+    // Drives come and go; a vanished one raises the removal notice.
     QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&]() {
-      if (polling) return;
-      polling = true;
-      host.Refresh();
-      polling = false;
-    });
+    QObject::connect(&poll, &QTimer::timeout, [&drives]() { drives.Poll(); });
 
     if (rendering) {
       result = RenderPages(window, binding, QString::fromLocal8Bit(options.screenshots.c_str()));
     } else {
-      poll.start(1000);
+      poll.start(platform::host::DriveWatch::kPollPeriod);
       binding.Window().ShowCentred();
       result = app.exec();
       poll.stop();

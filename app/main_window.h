@@ -309,6 +309,7 @@ class TFNaviEdit {
   void BuildUserPointPage();
   void BuildUpdatePages();
   void CreateRowControls();
+  void NameRowControls(int row);
   void CreateRouteDeleteButtons();
   void DestroyRowControls();
   // The loads of a selected drive.

@@ -1,5 +1,6 @@
 // The in-place controls laid over list rows: 15 arrays of 100, created once at start-up and
 // only moved afterwards; and the delete buttons of the destination and the waypoint.
+#include "app/form_parts.h"
 #include "app/main_window.h"
 
 namespace {
@@ -71,7 +72,31 @@ void TFNaviEdit::CreateRowControls() {
     pCbRoad[i]->SetBounds(u(0) + u(1) + u(2), t, u(3), 18);
     BtnUserDelete[i]->SetBounds(u(0) + u(1) + u(2) + u(3), t, u(4), 17);
     BtnUserDelete[i]->SetTag(i);
+    NameRowControls(i);
   }
+}
+
+// Each in-place control is spoken as the column it lies in.
+void TFNaviEdit::NameRowControls(int row) {
+  auto column = [](ui::ListView* list, int index) { return list->Columns()[index].caption; };
+  auto angle = [&](ui::Control* edit, int index, int part) {
+    edit->SetAccessibleName(column(lvFavList, index) + u" " + std::u16string(form_parts::kAngleParts[part]));
+  };
+  pEdFavFolderName[row]->SetAccessibleName(column(lvFav, 1));
+  btnFavFolderDelete[row]->SetAccessibleName(u"削除");
+  pEdFavListName[row]->SetAccessibleName(column(lvFavList, 1));
+  angle(pEdNDeg[row], 2, 0);
+  angle(pEdNMin[row], 2, 1);
+  angle(pEdNSec[row], 2, 2);
+  angle(pEdEDeg[row], 3, 0);
+  angle(pEdEMin[row], 3, 1);
+  angle(pEdESec[row], 3, 2);
+  pMapCode[row]->SetAccessibleName(column(lvFavList, 4));
+  pCbFolder[row]->SetAccessibleName(column(lvFavList, 5));
+  btnFavListDelete[row]->SetAccessibleName(u"削除");
+  pEdUserPointName[row]->SetAccessibleName(column(lvUser, 1));
+  pCbRoad[row]->SetAccessibleName(column(lvUser, 3));
+  BtnUserDelete[row]->SetAccessibleName(u"削除");
 }
 
 void TFNaviEdit::CreateRouteDeleteButtons() {

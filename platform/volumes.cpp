@@ -26,18 +26,25 @@ std::string WithoutTrailingSlashes(std::string folder) {
 
 }  // namespace
 
+std::optional<VolumeTable::FolderIdentity> VolumeTable::IdentityOf(const std::string& folder) {
+  struct stat info;
+  if (folder.empty() || stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return std::nullopt;
+  return FolderIdentity{static_cast<unsigned long long>(info.st_dev),
+                        static_cast<unsigned long long>(info.st_ino)};
+}
+
 bool VolumeTable::Attach(char letter, Volume volume) {
   letter = DriveLetter(letter);
   if (letter == 0 || volumes_.count(letter) != 0) return false;
   volume.host_root = WithoutTrailingSlashes(std::move(volume.host_root));
-  volumes_[letter] = Entry{std::move(volume), false};
+  std::optional<FolderIdentity> folder = IdentityOf(volume.host_root);
+  volumes_[letter] = Entry{std::move(volume), false, folder};
   return true;
 }
 
 char VolumeTable::AttachFolder(const std::string& host_folder, char preferred, std::string label,
                                uint32_t serial) {
-  struct stat info;
-  if (host_folder.empty() || stat(host_folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return 0;
+  if (!IdentityOf(host_folder)) return 0;
   Volume volume;
   volume.host_root = host_folder;
   volume.type = DriveType::Removable;
@@ -111,7 +118,27 @@ void VolumeTable::ReplaceHostVolumes(const std::map<char, Volume>& given) {
   }
   for (auto& [letter, volume] : host_volumes) {
     if (volumes_.count(letter) != 0) continue;  // attached folders keep their letter
-    volumes_[letter] = Entry{std::move(volume), true};
+    volumes_[letter] = Entry{std::move(volume), true, std::nullopt};
+  }
+  for (char letter : removed) NotifyRemoval(letter);
+}
+
+void VolumeTable::DetachVanishedFolders() {
+  std::vector<char> removed;
+  for (auto it = volumes_.begin(); it != volumes_.end();) {
+    const Entry& entry = it->second;
+    if (entry.from_host || !entry.folder) {
+      ++it;
+      continue;
+    }
+    const std::optional<FolderIdentity> now = IdentityOf(entry.volume.host_root);
+    if (now && now->device == entry.folder->device && now->inode == entry.folder->inode) {
+      ++it;
+      continue;
+    }
+    removed.push_back(it->first);
+    if (current_ == it->first) current_ = 0;
+    it = volumes_.erase(it);
   }
   for (char letter : removed) NotifyRemoval(letter);
 }

@@ -66,16 +66,31 @@ class VolumeTable {
   // table is updated.
   void ReplaceHostVolumes(const std::map<char, Volume>& host_volumes);
 
+  // Attached folders can vanish as well (renamed, deleted, their device unmounted beneath
+  // them): each one that is no longer the folder it was when attached is taken away, with
+  // the removal notice once. A folder that did not exist when attached is never checked.
+  // Notices come after the table is updated.
+  void DetachVanishedFolders();
+
  private:
+  // Which folder a root was when it was attached: a folder renamed away or replaced by
+  // another of the same name no longer has it.
+  struct FolderIdentity {
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+  };
   struct Entry {
     Volume volume;
     bool from_host = false;
+    std::optional<FolderIdentity> folder;  // attached folders only
   };
   std::map<char, Entry> volumes_;
   std::vector<RemovalListener> listeners_;
   char current_ = 0;
 
   void NotifyRemoval(char letter);
+  // The identity of an existing folder; none for anything else.
+  static std::optional<FolderIdentity> IdentityOf(const std::string& folder);
 };
 
 }  // namespace platform

@@ -81,6 +81,12 @@ void Control::SetTag(int tag) {
   Notify(Property::Tag);
 }
 
+void Control::SetAccessibleName(std::u16string_view name) {
+  if (name == accessible_name_) return;
+  accessible_name_ = name;
+  Notify(Property::AccessibleName);
+}
+
 bool Control::StoreText(std::u16string_view text) {
   if (text == text_) return false;
   text_ = std::u16string(text);

@@ -66,6 +66,11 @@ class Control {
   void SetText(std::u16string_view text);
   void SetCaption(std::u16string_view text) { SetText(text); }
 
+  // What a screen reader calls the control where its caption does not say it (an edit's
+  // field, a list, a picture); empty: the caption is its name.
+  const std::u16string& AccessibleName() const { return accessible_name_; }
+  void SetAccessibleName(std::u16string_view name);
+
   const Font& GetFont() const { return font_; }
   void SetFont(const Font& font);
   int FontSize() const { return PixelsToPoints(font_.height); }  // points
@@ -126,6 +131,7 @@ class Control {
   bool enabled_ = true;
   int tag_ = 0;
   std::u16string text_;
+  std::u16string accessible_name_;
   Font font_;
   Color color_ = kButtonFace;
   Cursor cursor_ = Cursor::Default;

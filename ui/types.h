@@ -80,6 +80,7 @@ enum class Property {
   ScrollX,
   HeaderLock,
   Style,  // the flags that a control keeps for its look (read only, grid lines, bevel kind, ...)
+  AccessibleName,
 };
 
 }  // namespace ui

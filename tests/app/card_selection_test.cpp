@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "geo/boundary.h"
@@ -200,6 +201,45 @@ TEST_F(WindowTest, RemovalWhileAnUpdateFolderIsPickedDisarmsTheUpdate) {
   EXPECT_EQ(Page(), TFNaviEdit::kMenuPage);
   EXPECT_EQ(window->m_bFolderSelected, 0);
   EXPECT_EQ(window->edNavi->Text(), u" ");
+}
+
+// A card attached as a folder goes away while the program runs: the drive poll finds the
+// folder renamed or deleted and it is removed as a pulled card is.
+TEST_F(WindowTest, ACardFolderThatVanishesIsRemovedLikeAPulledCard) {
+  const struct {
+    const char* what;
+    void (*vanish)(const std::string& folder);
+  } cases[] = {
+      {"renamed", [](const std::string& folder) { std::filesystem::rename(folder, folder + "-renamed"); }},
+      {"deleted", [](const std::string& folder) { std::filesystem::remove_all(folder); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    AddCard('E', CardSpec().Ini(VersionIni("5.0.0", "5.0.1", "5.0.2")));
+    AddCard('G', CardSpec().Ini(VersionIni("7.0.0", "7.0.1", "7.0.2")));
+    platform.message_box.shown.clear();
+    Start();
+    driver->Click(*window->btnSetGPS);
+    ASSERT_EQ(DriveItems(), (std::vector<std::u16string>{u"E:", u"G:"}));
+
+    // The selected card goes; the other one remains and is selected, the page stays.
+    c.vanish(HostRoot('G'));
+    platform.volumes.DetachVanishedFolders();
+    EXPECT_EQ(DriveItems(), std::vector<std::u16string>{u"E:"});
+    EXPECT_EQ(window->ComboBoxDrive->Text(), u"E:");
+    EXPECT_EQ(window->m_szGpsVer, "5.0.0");
+    EXPECT_EQ(Page(), TFNaviEdit::kGpsPage);
+    EXPECT_TRUE(Messages().empty());
+
+    // The last card goes.
+    c.vanish(HostRoot('E'));
+    platform.volumes.DetachVanishedFolders();
+    EXPECT_EQ(Messages(), std::vector<std::u16string>{kInsertCardMessage});
+    EXPECT_TRUE(DriveItems().empty());
+    EXPECT_EQ(window->ComboBoxDrive->Text(), u"");
+    EXPECT_EQ(Page(), TFNaviEdit::kMenuPage);
+    window.reset();
+  }
 }
 
 class SelectorTest : public WindowTest {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <vector>
 
 #include "tests/support/fake_services.h"
@@ -139,6 +142,78 @@ TEST(VolumeTable, ReplaceHostVolumesKeepsAttachedFoldersAndReportsEachVanishedVo
   volumes.ReplaceHostVolumes({});
   EXPECT_EQ(removed, (std::vector<char>{'C', 'G', 'H'}));
   EXPECT_EQ(volumes.LogicalDrives(), 1u << ('E' - 'A'));
+}
+
+TEST(VolumeTable, AttachedFoldersThatVanishAreDetachedWithOneNotice) {
+  namespace fs = std::filesystem;
+  // What happens to the folder of a card attached at E: while the program runs.
+  const struct {
+    const char* what;
+    std::function<void(const fs::path& card)> change;
+    bool vanished;
+  } cases[] = {
+      {"left alone", [](const fs::path&) {}, false},
+      {"a file written inside", [](const fs::path& card) { std::ofstream(card / "new.txt") << "x"; }, false},
+      {"renamed", [](const fs::path& card) { fs::rename(card, card.string() + "-old"); }, true},
+      {"deleted", [](const fs::path& card) { fs::remove_all(card); }, true},
+      {"replaced by another folder of the same name",
+       [](const fs::path& card) {
+         fs::rename(card, card.string() + "-old");
+         fs::create_directory(card);
+       },
+       true},
+      {"replaced by a file",
+       [](const fs::path& card) {
+         fs::remove_all(card);
+         std::ofstream(card) << "x";
+       },
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_support::TempFolder temp;
+    const fs::path card = fs::path(temp.path()) / "card";
+    const fs::path other = fs::path(temp.path()) / "other";
+    fs::create_directory(card);
+    fs::create_directory(other);
+    VolumeTable volumes;
+    std::vector<char> removed;
+    volumes.OnRemoval([&](char letter) { removed.push_back(letter); });
+    ASSERT_EQ(volumes.AttachFolder(card.string(), 'E'), 'E');
+    ASSERT_EQ(volumes.AttachFolder(other.string(), 'F'), 'F');
+    volumes.ReplaceHostVolumes({{'C', HostVolume("/no/such/host/root", DriveType::Fixed, "ext4", 1)}});
+    volumes.SetCurrent('E');
+
+    c.change(card);
+    volumes.DetachVanishedFolders();
+    volumes.DetachVanishedFolders();  // a second poll finds nothing new
+
+    const uint32_t c_and_f = (1u << ('C' - 'A')) | (1u << ('F' - 'A'));
+    if (c.vanished) {
+      EXPECT_EQ(removed, std::vector<char>{'E'});
+      EXPECT_EQ(volumes.LogicalDrives(), c_and_f);
+      EXPECT_EQ(volumes.Current(), 0);
+    } else {
+      EXPECT_TRUE(removed.empty());
+      EXPECT_EQ(volumes.LogicalDrives(), c_and_f | (1u << ('E' - 'A')));
+      EXPECT_EQ(volumes.Current(), 'E');
+    }
+  }
+}
+
+TEST(VolumeTable, AFolderMissingWhenAttachedIsNeverTakenAway) {
+  // Tests and the picker may put a volume at a folder made later; only a folder that was
+  // there can vanish.
+  testing_support::TempFolder temp;
+  VolumeTable volumes;
+  std::vector<char> removed;
+  volumes.OnRemoval([&](char letter) { removed.push_back(letter); });
+  Volume later;
+  later.host_root = temp.path() + "/made-later";
+  ASSERT_TRUE(volumes.Attach('G', later));
+  volumes.DetachVanishedFolders();
+  EXPECT_TRUE(removed.empty());
+  EXPECT_NE(volumes.Find('G'), nullptr);
 }
 
 }  // namespace

@@ -108,19 +108,12 @@ TEST_F(BindingTest, WindowAndWidgetsCarryTheModelsNamesSizeAndTexts) {
     QWidget* widget = binding.WidgetNamed(name);
     ASSERT_NE(widget, nullptr) << name;
     EXPECT_EQ(widget->objectName(), QString::fromUtf8(name));
-    EXPECT_EQ(widget->accessibleName(), QString::fromUtf8(name));
-    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
-    ASSERT_NE(accessible, nullptr) << name;
-    // Combo boxes announce their value as their name on this desktop; every other control its name.
-    if (!qobject_cast<QComboBox*>(widget)) {
-      EXPECT_EQ(accessible->text(QAccessible::Name), QString::fromUtf8(name));
-    }
   }
   small.name->SetText(u"東京タワー");
   QAccessibleInterface* edit = QAccessible::queryAccessibleInterface(binding.WidgetNamed("edName"));
   EXPECT_EQ(edit->text(QAccessible::Value), QStringLiteral("東京タワー"));
   QAccessibleInterface* button = QAccessible::queryAccessibleInterface(binding.WidgetNamed("btnApply"));
-  EXPECT_EQ(button->text(QAccessible::Description), QStringLiteral("登録"));
+  EXPECT_EQ(button->text(QAccessible::Name), QStringLiteral("登録"));  // its caption, not its name
   EXPECT_EQ(Widget<QComboBox>("ComboBoxDrive")->currentText(), QStringLiteral("G:"));
   EXPECT_EQ(Widget<QComboBox>("ComboBoxDrive")->count(), 2);
 }

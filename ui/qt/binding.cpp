@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "ui/qt/accessible_names.h"
 #include "ui/qt/fonts.h"
 #include "ui/qt/list_widget.h"
 #include "ui/qt/widgets.h"
@@ -78,7 +79,6 @@ Binding::Binding(ui::Form& form) : form_(form), window_(std::make_unique<FormWin
   widgets_[&form_] = window_.get();
   controls_[window_.get()] = &form_;
   window_->setObjectName(QString::fromStdString(form_.Name()));
-  window_->setAccessibleName(QString::fromStdString(form_.Name()));
   window_->installEventFilter(this);
   const std::vector<ui::Control*> all = form_.AllControls();
   // Widgets first, then parents: a control may have been moved under one made after it.
@@ -109,6 +109,14 @@ QWidget* Binding::WidgetNamed(std::string_view name) const {
 ui::Control* Binding::ControlOf(const QObject* widget) const {
   auto found = controls_.find(widget);
   return found == controls_.end() ? nullptr : found->second;
+}
+
+void Binding::SetShownText(ShownText shown_text) {
+  shown_text_ = std::move(shown_text);
+  SyncGuard guard(syncing_);
+  for (ui::Control* control : form_.AllControls()) {
+    if (control->kind() == ui::Kind::Edit) SyncText(*control);
+  }
 }
 
 QWidget* Binding::ContainerOf(ui::Control* control) const {
@@ -170,7 +178,6 @@ QWidget* Binding::MakeWidget(ui::Control& control) {
   }
   const QString name = QString::fromStdString(control.Name());
   widget->setObjectName(name);
-  widget->setAccessibleName(name);
   widget->hide();
   widgets_[&control] = widget;
   controls_[widget] = &control;
@@ -188,7 +195,6 @@ void Binding::Connect(ui::Control& control, QWidget* widget) {
   } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
     QLineEdit* inner = combo->lineEdit();
     inner->setObjectName(widget->objectName());
-    inner->setAccessibleName(widget->accessibleName());
     controls_[inner] = target;
     inner->installEventFilter(this);
     connect(inner, &QLineEdit::textEdited, this, [this, target](const QString& text) {
@@ -254,16 +260,16 @@ void Binding::SyncText(ui::Control& control) {
   if (&control == &form_) {
     window_->setWindowTitle(text);
   } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-    if (edit->text() != text) edit->setText(text);
+    const QString shown = shown_text_ ? ToQString(shown_text_(control)) : text;
+    if (edit->text() != shown) edit->setText(shown);
   } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
     if (combo->currentText() != text) combo->setEditText(text);
   } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
     button->setText(text);
-    button->setAccessibleDescription(text);
   } else if (auto* label = qobject_cast<QLabel*>(widget)) {
     label->setText(text);
-    label->setAccessibleDescription(text);
   }
+  ApplyAccessibleTexts(control, *widget);
 }
 
 void Binding::SyncLook(ui::Control& control) {
@@ -415,6 +421,10 @@ void Binding::Changed(ui::Control& control, ui::Property what) {
     case ui::Property::Style:
       SyncLook(control);
       SyncList(control);
+      if (QWidget* widget = WidgetOf(&control)) ApplyAccessibleTexts(control, *widget);
+      break;
+    case ui::Property::AccessibleName:
+      if (QWidget* widget = WidgetOf(&control)) ApplyAccessibleTexts(control, *widget);
       break;
   }
 }

@@ -9,6 +9,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -36,6 +37,11 @@ class Binding : public QObject, public ui::Observer {
   QWidget* WidgetNamed(std::string_view name) const;
   ui::Control* ControlOf(const QObject* widget) const;
 
+  // What an edit shows in place of its text, where the user knows the text by another name;
+  // the control keeps its own text. Unset, edits show their text.
+  using ShownText = std::function<std::u16string(const ui::Control& edit)>;
+  void SetShownText(ShownText shown_text);
+
   void Created(ui::Control& control) override;
   void Destroying(ui::Control& control) override;
   void Changed(ui::Control& control, ui::Property what) override;
@@ -52,6 +58,7 @@ class Binding : public QObject, public ui::Observer {
   std::unordered_map<const QObject*, ui::Control*> controls_;  // widgets and their inner edits
   int syncing_ = 0;                                            // >0 while the binding itself changes widgets
   bool forwarding_input_ = false;  // an input method event the filter already let through
+  ShownText shown_text_;
 
   QWidget* MakeWidget(ui::Control& control);
   QWidget* ContainerOf(ui::Control* control) const;

@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include "platform/text.h"
+#include "ui/qt/empty_title.h"
 
 static void RegisterMenuImages() {
   Q_INIT_RESOURCE(menu_images);
@@ -52,7 +53,9 @@ platform::MessageAnswer QtMessageBox::Show(std::string_view text, std::string_vi
                                            platform::MessageButtons buttons, bool owned) {
   QMessageBox box(owned ? owner_.data() : nullptr);
   box.setIcon(QMessageBox::NoIcon);
+  // An empty caption is an empty title, not the program's name.
   box.setWindowTitle(FromAnsi(caption));
+  KeepEmptyTitleEmpty(box);
   box.setText(FromAnsi(text));
   box.setTextFormat(Qt::PlainText);
   box.setWindowModality(owned && owner_ ? Qt::WindowModal : Qt::ApplicationModal);

@@ -12,12 +12,12 @@
 #include <cstdio>
 #include <functional>
 
+#include "ui/qt/images/menu_picture_texts.h"
+
 namespace {
 
 struct Picture {
-  const char* file;
-  const char* caption;
-  const char* subtitle;
+  const ui_qt::MenuPictureText& text;
   QColor accent;
   std::function<void(QPainter&, QColor)> icon;  // drawn into a 72 x 72 box at the origin
 };
@@ -140,16 +140,20 @@ QImage Draw(const Picture& picture) {
   p.restore();
 
   QFont title(QStringLiteral("IPAGothic"));
-  title.setPixelSize(QString::fromUtf8(picture.caption).size() > 6 ? 26 : 30);
+  const QString caption =
+      QString::fromUtf8(picture.text.caption.data(), qsizetype(picture.text.caption.size()));
+  const QString subtitle =
+      QString::fromUtf8(picture.text.subtitle.data(), qsizetype(picture.text.subtitle.size()));
+  title.setPixelSize(caption.size() > 6 ? 26 : 30);
   title.setBold(true);
   p.setFont(title);
   p.setPen(Qt::white);
-  p.drawText(QRectF(112, 22, 220, 44), Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(picture.caption));
+  p.drawText(QRectF(112, 22, 220, 44), Qt::AlignLeft | Qt::AlignVCenter, caption);
   QFont small(QStringLiteral("IPAGothic"));
   small.setPixelSize(14);
   p.setFont(small);
   p.setPen(picture.accent.lighter(160));
-  p.drawText(QRectF(112, 70, 220, 24), Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(picture.subtitle));
+  p.drawText(QRectF(112, 70, 220, 24), Qt::AlignLeft | Qt::AlignVCenter, subtitle);
   return image;
 }
 
@@ -162,17 +166,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
     return 2;
   }
+  const auto& texts = ui_qt::kMenuPictureTexts;
   const Picture pictures[] = {
-      {"destination.png", "目的地・経由地", "ルートの目的地と経由地", QColor(232, 84, 72), Destination},
-      {"favorites.png", "お気に入り", "お気に入り地点の編集", QColor(244, 180, 40), Favorites},
-      {"user_points.png", "ユーザーポイント", "登録した地点の編集", QColor(64, 176, 96), UserPoints},
-      {"gps_data.png", "GPSデータ", "GPSデータの更新", QColor(72, 160, 232), GpsData},
-      {"firmware.png", "ファームウェア", "ファームウェアの更新", QColor(168, 112, 224), Firmware},
-      {"navi_software.png", "ナビソフト", "ナビソフトの更新", QColor(40, 190, 190), NaviSoftware},
+      {texts[0], QColor(232, 84, 72), Destination}, {texts[1], QColor(244, 180, 40), Favorites},
+      {texts[2], QColor(64, 176, 96), UserPoints},  {texts[3], QColor(72, 160, 232), GpsData},
+      {texts[4], QColor(168, 112, 224), Firmware},  {texts[5], QColor(40, 190, 190), NaviSoftware},
   };
   const QDir folder(QString::fromLocal8Bit(argv[1]));
   for (const Picture& picture : pictures) {
-    const QString path = folder.filePath(QString::fromUtf8(picture.file));
+    const QString path =
+        folder.filePath(QString::fromUtf8(picture.text.image.data(), qsizetype(picture.text.image.size())) +
+                        QStringLiteral(".png"));
     if (!Draw(picture).save(path, "PNG")) {
       std::fprintf(stderr, "cannot write %s\n", path.toLocal8Bit().constData());
       return 1;
