@@ -5,34 +5,11 @@
 #include <optional>
 
 #include "geo/map_units.h"
+#include "platform/byte_reader.h"
 #include "platform/text.h"
 
 namespace geo {
 namespace {
-
-class Reader {
- public:
-  explicit Reader(std::string_view bytes) : bytes_(bytes) {}
-  // Callers check the range first; these never read outside the image.
-  uint8_t U8(size_t offset) const { return static_cast<uint8_t>(bytes_[offset]); }
-  uint16_t U16(size_t offset) const { return static_cast<uint16_t>(U8(offset) | U8(offset + 1) << 8); }
-  uint32_t U32(size_t offset) const { return U16(offset) | static_cast<uint32_t>(U16(offset + 2)) << 16; }
-  int32_t I32(size_t offset) const { return static_cast<int32_t>(U32(offset)); }
-
-  // A UTF-16LE name that ends at its NUL or at the end of its field.
-  std::u16string Utf16(size_t offset, size_t field_size) const {
-    std::u16string name;
-    for (size_t i = 0; i + 1 < field_size; i += 2) {
-      char16_t c = U16(offset + i);
-      if (c == 0) break;
-      name += c;
-    }
-    return name;
-  }
-
- private:
-  std::string_view bytes_;
-};
 
 // Drops characters from the end until the code page 932 text fits buffer_size with its
 // terminator; never leaves half a surrogate pair.
@@ -72,21 +49,17 @@ bool CBoundary::Load(platform::FileSystem& files, std::string_view path) {
   if (!file.IsOpen()) return false;
 
   auto read_up_to = [&file](std::string& bytes, size_t want) {
-    size_t start = bytes.size();
+    const size_t start = bytes.size();
     bytes.resize(start + want);
     size_t total = 0;
-    while (total < want) {
-      size_t done = 0;
-      if (!file.Read(bytes.data() + start + total, want - total, &done) || done == 0) break;
-      total += done;
-    }
+    file.ReadFull(bytes.data() + start, want, &total);
     bytes.resize(start + total);
     return total == want;
   };
 
   std::string image;
   if (!read_up_to(image, kHeaderSize)) return false;
-  Reader header(image);
+  platform::ByteReader header(image);
   if (std::memcmp(image.data(), "DNBJ", 4) != 0 || header.I32(4) != kVersion) return false;
   std::optional<uint64_t> size = file.Size();
   if (!size || *size < kHeaderSize) return false;
@@ -99,7 +72,7 @@ bool CBoundary::Load(platform::FileSystem& files, std::string_view path) {
 bool CBoundary::LoadImage(std::string_view image) {
   Unload();
   if (image.size() < kHeaderSize) return false;
-  Reader in(image);
+  platform::ByteReader in(image);
   if (std::memcmp(image.data(), "DNBJ", 4) != 0 || in.I32(4) != kVersion) return false;
   const int32_t prefecture_count = in.I32(24);
   const int32_t area_count = in.I32(28);
@@ -127,7 +100,7 @@ bool CBoundary::LoadImage(std::string_view image) {
   for (int32_t i = 0; i < area_count; ++i) {
     const size_t offset = areas_start + i * kAreaRecordSize;
     Area& area = areas_[i];
-    std::u16string name = CutToFit(in.Utf16(offset, 24), kAreaNameBuffer);
+    std::u16string name = CutToFit(in.Utf16Field(offset, 24), kAreaNameBuffer);
     area.name = {platform::WideToAnsi(name), name.size()};
     area.point_count = in.U16(offset + 26);
     area.box = {in.U16(offset + 28), in.U16(offset + 30), in.U16(offset + 32), in.U16(offset + 34)};
@@ -140,7 +113,7 @@ bool CBoundary::LoadImage(std::string_view image) {
   for (int32_t i = 0; i < prefecture_count; ++i) {
     const size_t offset = kHeaderSize + i * kPrefectureRecordSize;
     Prefecture prefecture;
-    std::u16string name = CutToFit(in.Utf16(offset, 16), kPrefectureNameBuffer);
+    std::u16string name = CutToFit(in.Utf16Field(offset, 16), kPrefectureNameBuffer);
     prefecture.name = {platform::WideToAnsi(name), name.size()};
     prefecture.area_count = in.U8(offset + 16);
     prefecture.first_area = in.U16(offset + 18);

@@ -75,13 +75,10 @@ void CMapCodeConverter::Load(platform::FileSystem& files, std::string_view path,
     ready_ = false;
     return;
   }
+  // A short or failing read loads the whole records it got.
   std::string bytes(kTableSize, '\0');
   size_t total = 0;
-  while (total < kTableSize) {
-    size_t done = 0;
-    if (!file.Read(bytes.data() + total, kTableSize - total, &done) || done == 0) break;
-    total += done;
-  }
+  file.ReadFull(bytes.data(), kTableSize, &total);
   bytes.resize(total);
   LoadBytes(bytes);
 }

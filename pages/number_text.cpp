@@ -1,5 +1,6 @@
 #include "pages/number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <string>
@@ -33,7 +34,30 @@ size_t DecimalPrefixLength(std::u16string_view text) {
   return i;
 }
 
-// Converts a prefix already known to be a decimal number (ASCII only).
+// Whether a number the conversion could not hold is too large rather than too small: the
+// power of ten of its first nonzero digit is positive. Exponents saturate far beyond any
+// double, so that no count here overflows.
+bool IsTooLarge(std::string_view ascii) {
+  const size_t e = ascii.find_first_of("eE");
+  const std::string_view mantissa = ascii.substr(0, e);
+  long long exponent = 0;
+  if (e != std::string_view::npos) {
+    size_t i = e + 1;
+    const bool negative = i < ascii.size() && ascii[i] == '-';
+    if (i < ascii.size() && (ascii[i] == '+' || ascii[i] == '-')) ++i;
+    for (; i < ascii.size(); ++i) exponent = std::min(exponent * 10 + (ascii[i] - '0'), 1'000'000'000LL);
+    if (negative) exponent = -exponent;
+  }
+  const size_t first = mantissa.find_first_of("123456789");
+  if (first == std::string_view::npos) return false;
+  const size_t point = std::min(mantissa.find('.'), mantissa.size());
+  const long long power = first < point ? static_cast<long long>(point - first - 1)
+                                        : -static_cast<long long>(first - point);
+  return power + exponent > 0;
+}
+
+// Converts a prefix already known to be a decimal number (ASCII only). Beyond a double's
+// range a number is infinite, so that the range checks refuse it; below it, it is 0.
 double ConvertDecimal(std::u16string_view number) {
   std::string ascii;
   ascii.reserve(number.size());
@@ -41,7 +65,8 @@ double ConvertDecimal(std::u16string_view number) {
   size_t start = (ascii[0] == '+' || ascii[0] == '-') ? 1 : 0;
   double value = 0.0;
   auto result = std::from_chars(ascii.data() + start, ascii.data() + ascii.size(), value);
-  if (result.ec == std::errc::result_out_of_range) value = std::numeric_limits<double>::infinity();
+  if (result.ec == std::errc::result_out_of_range)
+    value = IsTooLarge(std::string_view(ascii).substr(start)) ? std::numeric_limits<double>::infinity() : 0.0;
   return ascii[0] == '-' ? -value : value;
 }
 

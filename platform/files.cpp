@@ -188,6 +188,18 @@ bool File::Read(void* buffer, size_t size, size_t* done) {
   return true;
 }
 
+bool File::ReadFull(void* buffer, size_t size, size_t* done) {
+  *done = 0;
+  char* out = static_cast<char*>(buffer);
+  while (*done < size) {
+    size_t got = 0;
+    if (!Read(out + *done, size - *done, &got)) return false;
+    if (got == 0) break;
+    *done += got;
+  }
+  return true;
+}
+
 bool File::Write(const void* buffer, size_t size, size_t* done) {
   if (done != nullptr) *done = 0;
   if (fd_ < 0) return false;
@@ -481,7 +493,7 @@ std::optional<std::string> FileSystem::ReadAll(std::string_view path) {
   return bytes;
 }
 
-bool FileSystem::ReplaceWhole(std::string_view path, std::string_view bytes, FileError* error) {
+ReplaceResult FileSystem::Replace(std::string_view path, std::string_view bytes, FileError* error) {
   return ReplaceWith(
       path,
       [bytes](File& out) {
@@ -491,28 +503,28 @@ bool FileSystem::ReplaceWhole(std::string_view path, std::string_view bytes, Fil
       Durability::Synced, error);
 }
 
-bool FileSystem::ReplaceWith(std::string_view path, const std::function<bool(File& temporary)>& fill,
-                             Durability durability, FileError* error) {
+ReplaceResult FileSystem::ReplaceWith(std::string_view path, const std::function<bool(File& temporary)>& fill,
+                                      Durability durability, FileError* error) {
   SetError(error, FileError::None);
   std::optional<HostPath> host = ResolveHost(volumes_, path);
   if (!host) {
     SetError(error, FileError::PathNotFound);
-    return false;
+    return ReplaceResult::NotReplaced;
   }
   if (host->is_root || IsFolder(host->path)) {
     SetError(error, FileError::AccessDenied);
-    return false;
+    return ReplaceResult::NotReplaced;
   }
   if (!IsFolder(host->parent)) {
     SetError(error, FileError::PathNotFound);
-    return false;
+    return ReplaceResult::NotReplaced;
   }
   // Hold the old file without sharing until it has been replaced, so nobody opens it
   // half way.
   int held_fd = -1;
   if (!NobodyHolds(host->path, &held_fd)) {
     SetError(error, FileError::SharingViolation);
-    return false;
+    return ReplaceResult::NotReplaced;
   }
   struct stat old_info;
   bool had_old = held_fd >= 0 && fstat(held_fd, &old_info) == 0;
@@ -527,7 +539,7 @@ bool FileSystem::ReplaceWith(std::string_view path, const std::function<bool(Fil
   if (fd < 0) {
     SetError(error, ErrorOf(errno, *host));
     CloseQuietly(held_fd);
-    return false;
+    return ReplaceResult::NotReplaced;
   }
   int status = fcntl(fd, F_GETFL);
   bool ok = status >= 0 && fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == 0;
@@ -561,10 +573,10 @@ bool FileSystem::ReplaceWith(std::string_view path, const std::function<bool(Fil
     SetError(error, saved_errno == ENOSPC || saved_errno == EFBIG || saved_errno == 0
                         ? FileError::Io
                         : ErrorOf(saved_errno, *host));
-    return false;
+    return ReplaceResult::NotReplaced;
   }
   CloseQuietly(held_fd);
-  if (durability == Durability::Deferred) return true;
+  if (durability == Durability::Deferred) return ReplaceResult::Replaced;
   // Make the new name lasting too. Some file systems cannot sync a folder (EINVAL);
   // the data itself is already on disk then.
   int folder_fd = OpenWithoutBlocking(host->parent, O_RDONLY | O_DIRECTORY);
@@ -573,10 +585,10 @@ bool FileSystem::ReplaceWith(std::string_view path, const std::function<bool(Fil
     ::close(folder_fd);
     if (!synced) {
       SetError(error, FileError::Io);
-      return false;
+      return ReplaceResult::ReplacedNotSynced;
     }
   }
-  return true;
+  return ReplaceResult::Replaced;
 }
 
 std::optional<VolumeSpace> FileSystem::Space(std::string_view path) const {

@@ -46,6 +46,8 @@ class File {
   bool IsOpen() const { return fd_ >= 0; }
   // Reads up to size bytes; *done gets the count (0 at the end of the file). False on error.
   bool Read(void* buffer, size_t size, size_t* done);
+  // Reads until `size` bytes are in or the file ends; *done gets the count. False on error.
+  bool ReadFull(void* buffer, size_t size, size_t* done);
   bool Write(const void* buffer, size_t size, size_t* done);
   // Moves to an offset from the start of the file.
   bool Seek(uint64_t offset);
@@ -63,6 +65,8 @@ class File {
   explicit File(int fd) : fd_(fd) {}
   int fd_ = -1;
 };
+
+enum class ReplaceResult { Replaced, ReplacedNotSynced, NotReplaced };
 
 // How a replaced file reaches the disk. Synced: the new bytes and then the folder are
 // synced before the call returns. Deferred: the new bytes are synced before they take the
@@ -125,13 +129,19 @@ class FileSystem {
   std::optional<std::string> ReadAll(std::string_view path);
 
   // Replaces a whole file safely: the bytes go to a temporary file beside it, which is
-  // synced and renamed over the old one, and then the folder is synced. A failure at any
-  // step leaves the old file as it was. Fails with SharingViolation while the file is held.
-  bool ReplaceWhole(std::string_view path, std::string_view bytes, FileError* error = nullptr);
+  // synced and renamed over the old one, and then the folder is synced. A failure before
+  // the rename leaves the old file as it was (NotReplaced); a failure of the folder sync
+  // after it leaves the new content in place, only not yet lasting (ReplacedNotSynced).
+  // NotReplaced with SharingViolation while the file is held.
+  ReplaceResult Replace(std::string_view path, std::string_view bytes, FileError* error = nullptr);
+  // The same, true when the new content is in place.
+  bool ReplaceWhole(std::string_view path, std::string_view bytes, FileError* error = nullptr) {
+    return Replace(path, bytes, error) != ReplaceResult::NotReplaced;
+  }
   // The same with the bytes written by `fill` into the open temporary file; a `fill` that
   // returns false (a failure or a cancel) removes the temporary file and the old one stays.
-  bool ReplaceWith(std::string_view path, const std::function<bool(File& temporary)>& fill,
-                   Durability durability, FileError* error = nullptr);
+  ReplaceResult ReplaceWith(std::string_view path, const std::function<bool(File& temporary)>& fill,
+                            Durability durability, FileError* error = nullptr);
 
   // The free space of the volume that holds `path`; none for an unknown drive.
   std::optional<VolumeSpace> Space(std::string_view path) const;

@@ -168,7 +168,8 @@ class CopyRun {
     File in = files_.Open(step.source, Access::Read, Share::Read, Disposition::OpenExisting);
     if (!in.IsOpen()) return false;
     return files_.ReplaceWith(
-        step.target, [&](File& out) { return CopyContents(in, out, step.source); }, Durability::Deferred);
+               step.target, [&](File& out) { return CopyContents(in, out, step.source); },
+               Durability::Deferred) != ReplaceResult::NotReplaced;
   }
 
   bool CopyContents(File& in, File& out, std::string_view current) {

@@ -1,5 +1,6 @@
 #include "platform/ini.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -98,16 +99,17 @@ Line Classify(size_t begin, std::string_view text, std::string_view end) {
   return line;
 }
 
+// Lines end in "\r\n", "\n" or a bare "\r": reader and writer split the file the same
+// way, so a value written after a bare carriage return lands on a line of its own.
 std::vector<Line> SplitLines(std::string_view content) {
   std::vector<Line> lines;
   size_t start = 0;
   // A UTF-8 byte order mark from an editor is not part of the first line's name.
   if (content.substr(0, 3) == "\xEF\xBB\xBF") start = 3;
   while (start < content.size()) {
-    size_t newline = content.find('\n', start);
-    size_t stop = newline == std::string_view::npos ? content.size() : newline;
-    size_t text_end = stop > start && content[stop - 1] == '\r' ? stop - 1 : stop;
-    size_t next = newline == std::string_view::npos ? content.size() : newline + 1;
+    const size_t text_end = std::min(content.find_first_of("\r\n", start), content.size());
+    size_t next = text_end;
+    if (next < content.size()) next += content.compare(next, 2, "\r\n") == 0 ? 2 : 1;
     lines.push_back(
         Classify(start, content.substr(start, text_end - start), content.substr(text_end, next - text_end)));
     start = next;
@@ -159,6 +161,13 @@ std::string CutTo(std::string_view text, size_t limit) {
 
 bool HasAny(std::string_view text, std::string_view bytes) {
   return text.find_first_of(bytes) != std::string_view::npos;
+}
+
+// Whether a file's content gives `value` for the key, as a read would see it.
+bool ReadsValue(std::string_view content, std::string_view section, std::string_view key, std::string_view value) {
+  std::vector<Line> lines = SplitLines(content);
+  Found found = Find(lines, section, key);
+  return found.key && Unquoted(lines[*found.key].value) == Unquoted(Trim(value));
 }
 
 }  // namespace
@@ -242,7 +251,16 @@ bool WritePrivateProfileString(FileSystem& files, std::string_view section, std:
     updated += line_end;
   }
   if (updated == content && error == FileError::None) return true;  // already holds the value
-  return files.ReplaceWhole(path, updated);
+  if (!files.ReplaceWhole(path, updated)) return false;
+
+  // Success only when the file now reads the value back; otherwise the old file returns.
+  const std::optional<std::string> written = files.ReadAll(path);
+  if (written && ReadsValue(*written, section, key, value)) return true;
+  if (error == FileError::NotFound)
+    files.Delete(path);
+  else
+    files.ReplaceWhole(path, content);
+  return false;
 }
 
 }  // namespace platform

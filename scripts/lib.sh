@@ -4,7 +4,9 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 top="$(cd "$here/.." && pwd)"
 
+# Reads the list in scripts/packages, or the list file given.
 install_missing_packages() {
+  local list="${1:-$here/packages}"
   local missing=()
   local package
   while read -r package; do
@@ -12,7 +14,7 @@ install_missing_packages() {
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
       missing+=("$package")
     fi
-  done <"$here/packages"
+  done <"$list"
   if ((${#missing[@]})); then
     echo "Installing: ${missing[*]}"
     local sudo=""

@@ -63,6 +63,29 @@ TEST(ReadDecimalNumber, HugeExponentIsInfiniteNotAnError) {
   EXPECT_TRUE(std::isinf(*value));
 }
 
+// A number too small for a double is 0, never infinite: an infinite seconds value slips
+// past checks that have no lower bound and erases the point at register.
+TEST(ReadDecimalNumber, NumbersBelowADoublesRangeAreZero) {
+  struct Case {
+    std::u16string_view text;
+    bool infinite;
+  };
+  const Case cases[] = {
+      {u"-1e-400", false}, {u"1e-400", false},   {u"0.0001e-330", false}, {u"123456e-340", false},
+      {u"0.0e999", false}, {u"-1e400", true},    {u"0.001e312", true},    {u"1e99999999999999999999", true},
+      {u"1e-99999999999999999999", false},
+  };
+  for (const Case& c : cases) {
+    const std::optional<double> value = ReadDecimalNumber(c.text);
+    ASSERT_TRUE(value.has_value()) << c.text.size();
+    EXPECT_EQ(std::isinf(*value), c.infinite) << c.text.size();
+    if (!c.infinite) {
+      EXPECT_EQ(*value, 0.0) << c.text.size();
+    }
+    EXPECT_EQ(std::isinf(ReadLeadingDecimal(c.text)), c.infinite) << c.text.size();
+  }
+}
+
 TEST(ReadLeadingDecimal, ReadsTheLeadingNumberOrZero) {
   struct Case {
     std::u16string_view text;

@@ -1,5 +1,7 @@
 #include "platform/ini.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -178,11 +180,17 @@ TEST_F(Ini, WritingChangesOnlyWhatItMust) {
        "; versions\n[Version]\nGPS Version=1.0.0\n  Firm Version  =  1.0.0  \nodd line\n\n[Other]\nKey=x\n"
        "[Third]\nK=v\n"},
   };
-  for (const std::string& content : {base, WithCrLf(base)}) {
+  // Old editors end lines in a bare carriage return: a new key must still get a line of its own.
+  auto with_cr = [](std::string text) {
+    std::replace(text.begin(), text.end(), '\n', '\r');
+    return text;
+  };
+  for (const std::string& content : {base, WithCrLf(base), with_cr(base)}) {
     for (const Case& c : cases) {
       PutHostFile("Navi/Version.ini", content);
       ASSERT_TRUE(WritePrivateProfileString(files, c.section, c.key, c.value, kIni)) << c.key;
-      const std::string expected = content == base ? c.expected : WithCrLf(c.expected);
+      const std::string expected =
+          content == base ? c.expected : content == with_cr(base) ? with_cr(c.expected) : WithCrLf(c.expected);
       EXPECT_EQ(HostFile("Navi/Version.ini"), expected) << c.section << "/" << c.key;
       EXPECT_EQ(Get(c.section, c.key), c.value) << c.section << "/" << c.key;
     }
