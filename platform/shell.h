@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/folder_copy.h"
+
 namespace platform {
 
 enum class MessageButtons { Ok, YesNo };
@@ -61,9 +63,9 @@ class FolderCopier {
  public:
   virtual ~FolderCopier() = default;
   // Copies what `source_pattern` ("X:\release\Data\*.*") matches, folders included, into
-  // `destination`, creating folders and replacing files without asking. 0 on success,
-  // otherwise an error code (a cancel included).
-  virtual int Copy(std::string_view source_pattern, std::string_view destination) = 0;
+  // `destination`, creating folders and replacing files without asking, each file only
+  // once it is complete (folder_copy.h). The outcome says what the destination now holds.
+  virtual FolderCopyOutcome Copy(std::string_view source_pattern, std::string_view destination) = 0;
 };
 
 }  // namespace platform

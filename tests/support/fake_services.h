@@ -93,17 +93,17 @@ struct CopyCall {
   std::string destination;
 };
 
-// Records each copy and answers with `result`; copies nothing unless a real copier is
+// Records each copy and answers with `outcome`; copies nothing unless a real copier is
 // chained behind it.
 class FakeFolderCopier : public platform::FolderCopier {
  public:
   std::vector<CopyCall> calls;
-  int result = 0;
+  platform::FolderCopyOutcome outcome;
   platform::FolderCopier* then = nullptr;
-  int Copy(std::string_view source_pattern, std::string_view destination) override {
+  platform::FolderCopyOutcome Copy(std::string_view source_pattern, std::string_view destination) override {
     calls.push_back({std::string(source_pattern), std::string(destination)});
     if (then != nullptr) return then->Copy(source_pattern, destination);
-    return result;
+    return outcome;
   }
 };
 
