@@ -64,16 +64,16 @@ CardPoints UserPoints(card::COrbis& orbis, geo::CBoundary* boundary) {
     const card::OrbisRecord* record = orbis.GetRecord(first + i);
     if (record == nullptr) break;
     const card::OrbisBase& base = orbis.Base();
-    const float x = static_cast<float>(base[0] + 4.0 * record->XField());
-    const float y = static_cast<float>(base[1] + 4.0 * record->YField());
-    // The page's own arithmetic, so that the file agrees with what the page shows.
+    // Whole map units and the map unit conversions, as the page shows the point.
+    const int32_t x = geo::TruncateToInt32(base[0] + 4.0L * record->XField());
+    const int32_t y = geo::TruncateToInt32(base[1] + 4.0L * record->YField());
     float longitude = 0;
     float latitude = 0;
-    geo::Bessel2WGS(x * 1.25e-5f, y / 120000.0f, longitude, latitude);
+    geo::Bessel2WGS(geo::LongitudeFromUnits(x), geo::LatitudeFromUnits(y), longitude, latitude);
     std::u16string name = orbis.GetName(record->SerialHigh(), record->SerialLow(), record->Type());
     if (name.empty() && boundary != nullptr) {
       std::string place;
-      if (boundary->Lookup(x, y, &place, nullptr, kPlaceNameLimit)) name = platform::AnsiToWide(place);
+      if (boundary->Lookup(static_cast<float>(x), static_cast<float>(y), &place, nullptr, kPlaceNameLimit)) name = platform::AnsiToWide(place);
     }
     result.points.push_back({name, latitude, longitude, u"", std::nullopt, u""});
   }
