@@ -262,13 +262,26 @@ void DestinationPage::Register() {
   };
   const std::pair<RoutePoint, const ComposedPoint*> points[] = {{RoutePoint::Destination, &*destination},
                                                                 {RoutePoint::Waypoint, &*waypoint}};
+  std::optional<PointToStore> to_store[2];
+  for (int i = 0; i < 2; ++i) {
+    const auto& [point, composed] = points[i];
+    const PointChanges changes = ChangesOf(point);
+    to_store[i] = PointToRegister(w_.m_AdbImage, point, Shown(point), changes, *composed, NameEdit(point).Text(),
+                                  place_name);
+    // A typed position outside the valid area would erase the point: only the delete
+    // button removes one.
+    if (to_store[i] && changes.position && !to_store[i]->in_area) {
+      w_.PanelMessage1->Hide();
+      ShowNotice(Box(), kNoCoordinate);
+      return;
+    }
+  }
   const std::vector<uint8_t> block0_before = w_.m_AdbImage.blocks[0];
-  for (const auto& [point, composed] : points) {
-    const std::optional<PointToStore> stored = PointToRegister(
-        w_.m_AdbImage, point, Shown(point), ChangesOf(point), *composed, NameEdit(point).Text(), place_name);
-    if (!stored) continue;
-    StorePoint(w_.m_AdbImage, point, *stored);
-    if (stored->in_area) Stored(point) = {static_cast<float>(stored->x), static_cast<float>(stored->y)};
+  for (int i = 0; i < 2; ++i) {
+    const RoutePoint point = points[i].first;
+    if (!to_store[i]) continue;
+    StorePoint(w_.m_AdbImage, point, *to_store[i]);
+    if (to_store[i]->in_area) Stored(point) = {static_cast<float>(to_store[i]->x), static_cast<float>(to_store[i]->y)};
   }
 
   const RouteWrite outcome = CloseWriteReopen(block0_before);
