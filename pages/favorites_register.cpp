@@ -187,6 +187,9 @@ void FavoritesPage::btnFavFolderDeleteClick(ui::Control& button) {
   const std::string name = *found;
   ParkAllPointRows();
   w_.m_nFavListShown = 0;
+  // The row's controls leave with their folder; a hidden delete button would keep the
+  // list's drawing from parking them when the row is no longer there.
+  ParkFolderRow(row);
   button.Hide();
   platform::FileSystem& files = w_.m_Services.files;
   const std::string point_file = card::FavFolderPointFilePath(w_.m_szFavPath, name);
