@@ -74,6 +74,10 @@ TEST_F(FavoriteFoldersTest, RenamesTheCardCannotCarryAreRefusedAndTheNameComesBa
       {u"旅行 ", kFolderNameBadCharacter},
       {u"旅行😀", kFolderNameBadCharacter},
       {u"既存", kFolderNameExists},
+      {u"CON", kFolderNameReserved},
+      {u"nul.txt", kFolderNameReserved},
+      {u"Com1", kFolderNameReserved},
+      {u"lpt9 .旅", kFolderNameReserved},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(platform::WideToUtf8(c.typed));
