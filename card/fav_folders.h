@@ -15,6 +15,16 @@ constexpr int kFavFolderCapacity = 50;
 // A folder name longer than this cannot be held and is not listed.
 constexpr size_t kFavFolderNameLimit = 259;
 
+// Whether a name can be a favorites folder's name on the card.
+enum class FolderNameCheck {
+  Allowed,
+  Empty,
+  BadCharacter,  // a character FAT names cannot hold or code page 932 cannot carry, or a
+                 // leading '.' (the list hides such folders), a trailing '.' or blank
+  Reserved,      // CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9, with or without an extension
+};
+FolderNameCheck CheckFolderName(std::u16string_view name);
+
 class CFavFolderOpen {
  public:
   explicit CFavFolderOpen(platform::FileSystem& files) : files_(files) {}

@@ -16,15 +16,6 @@ namespace exchange {
 
 namespace {
 
-// Characters no folder name on the card can hold, and names the folder list would hide.
-bool FolderNameAllowed(std::u16string_view name) {
-  if (name.empty() || name.find_first_of(u"\\/:*?\"<>|") != std::u16string_view::npos) return false;
-  for (char16_t c : name)
-    if (c < 0x20) return false;
-  if (name.front() == u'.' || name.back() == u'.' || name.back() == u' ') return false;
-  return platform::AnsiToWide(platform::WideToAnsi(name)) == name;
-}
-
 struct TargetResult {
   ImportTarget target;
   std::u16string error;
@@ -41,7 +32,7 @@ TargetResult FindTarget(platform::FileSystem& files, const std::string& drive, c
              card::FavFolderPointFilePath(root, *folders.GetItem(i)), false},
             u""};
   }
-  if (!FolderNameAllowed(folder)) return {{}, kFolderNameNotAllowed};
+  if (card::CheckFolderName(folder) != card::FolderNameCheck::Allowed) return {{}, kFolderNameNotAllowed};
   if (folders.GetCount() >= card::kFavFolderCapacity) return {{}, kTooManyFolders};
   const std::string name = platform::WideToAnsi(folder);
   const std::string point_file = card::FavFolderPointFilePath(root, name);

@@ -11,6 +11,8 @@ inline constexpr char16_t kFavNameBadCharacter[] = u"名称にカンマ（,）�
 // Folder renames the card could not carry out, refused before anything is renamed.
 inline constexpr char16_t kFolderNameEmpty[] = u"フォルダ名を入力してください。";
 inline constexpr char16_t kFolderNameBadCharacter[] = u"フォルダ名に使えない文字が含まれています。";
+// Device names such as CON or COM1, which the card's file system keeps for itself.
+inline constexpr char16_t kFolderNameReserved[] = u"CON、NUL、COM1 などの名前はフォルダ名に使えません。";
 inline constexpr char16_t kFolderNameExists[] = u"同じ名前のフォルダがあります。";
 inline constexpr char16_t kFolderRenameFailed[] =
     u"フォルダ名を変更できませんでした。フォルダは元のままです。";

@@ -7,6 +7,7 @@
 
 #include "app/main_window.h"
 #include "card/card_paths.h"
+#include "card/fav_folders.h"
 #include "card/favorites.h"
 #include "geo/datum.h"
 #include "geo/dms.h"
@@ -62,16 +63,6 @@ std::string PointFileOf(TFNaviEdit& w, int folder) {
   if (folder == 0) return card::FavListPath(w.m_szDrive);
   const std::string* name = w.m_FavFolder->GetItem(folder);
   return name ? card::FavFolderPointFilePath(w.m_szFavPath, *name) : std::string();
-}
-
-// Characters no folder name on the card can hold, and names the folder list would hide.
-bool FolderNameAllowed(std::u16string_view name) {
-  if (name.find_first_of(u"\\/:*?\"<>|") != std::u16string_view::npos) return false;
-  for (char16_t c : name)
-    if (c < 0x20) return false;
-  if (name.front() == u'.' || name.back() == u'.' || name.back() == u' ') return false;
-  // Every character must survive the code page the card's names are kept in.
-  return platform::AnsiToWide(platform::WideToAnsi(name)) == name;
 }
 
 }  // namespace
@@ -187,6 +178,9 @@ void FavoritesPage::btnFavFolderDeleteClick(ui::Control& button) {
   const std::string name = *found;
   ParkAllPointRows();
   w_.m_nFavListShown = 0;
+  // The row's controls leave with their folder; a hidden delete button would keep the
+  // list's drawing from parking them when the row is no longer there.
+  ParkFolderRow(row);
   button.Hide();
   platform::FileSystem& files = w_.m_Services.files;
   const std::string point_file = card::FavFolderPointFilePath(w_.m_szFavPath, name);
@@ -224,7 +218,9 @@ void FavoritesPage::pEdFavFolderNameExit(ui::Edit& field) {
       // Nothing to rename.
     } else if (typed.empty()) {
       refuse(kFolderNameEmpty);
-    } else if (!FolderNameAllowed(typed)) {
+    } else if (card::CheckFolderName(typed) == card::FolderNameCheck::Reserved) {
+      refuse(kFolderNameReserved);
+    } else if (card::CheckFolderName(typed) != card::FolderNameCheck::Allowed) {
       refuse(kFolderNameBadCharacter);
     } else if (files.Attributes(new_folder) && files.Resolve(new_folder) != files.Resolve(old_folder)) {
       refuse(kFolderNameExists);

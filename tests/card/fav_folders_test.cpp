@@ -5,6 +5,7 @@
 #include <set>
 
 #include "card/card_paths.h"
+#include "platform/text.h"
 #include "tests/support/card_builder.h"
 
 namespace {
@@ -73,6 +74,32 @@ TEST(FavFoldersTest, ListsAtMostFiftyInListingOrderSkippingDotNamesAndFiles) {
   card.FavFolder("late", {});
   folders.Open(fav_root + "\\" + *folders.GetItem(1));
   EXPECT_EQ(folders.GetCount(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FolderNameCheckTest, TellsWhyANameCannotBeAFolderOnTheCard) {
+  using card::FolderNameCheck;
+  struct Case {
+    std::u16string_view name;
+    FolderNameCheck expected;
+  };
+  const Case cases[] = {
+      {u"旅行", FolderNameCheck::Allowed},        {u"CONSOLE", FolderNameCheck::Allowed},
+      {u"COM10", FolderNameCheck::Allowed},       {u"LPT0", FolderNameCheck::Allowed},
+      {u"my.con", FolderNameCheck::Allowed},      {u"", FolderNameCheck::Empty},
+      {u"CON", FolderNameCheck::Reserved},        {u"con", FolderNameCheck::Reserved},
+      {u"Aux.旅行", FolderNameCheck::Reserved},   {u"PRN ", FolderNameCheck::BadCharacter},
+      {u"prn .txt", FolderNameCheck::Reserved},   {u"COM1", FolderNameCheck::Reserved},
+      {u"lpt9.x", FolderNameCheck::Reserved},     {u"NUL.tar.gz", FolderNameCheck::Reserved},
+      {u"a/b", FolderNameCheck::BadCharacter},    {u"a\tb", FolderNameCheck::BadCharacter},
+      {u".hidden", FolderNameCheck::BadCharacter}, {u"end.", FolderNameCheck::BadCharacter},
+      {u"Café", FolderNameCheck::BadCharacter},   {u"😀", FolderNameCheck::BadCharacter},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(card::CheckFolderName(c.name), c.expected) << platform::WideToUtf8(std::u16string(c.name));
 }
 
 }  // namespace

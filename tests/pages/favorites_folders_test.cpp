@@ -1,6 +1,7 @@
 // Renaming and deleting favorites folders from the folder list.
 #include "pages/favorites_messages.h"
 #include "pages/messages.h"
+#include "card/fav_folders.h"
 #include "tests/pages/favorites_fixture.h"
 
 namespace pages {
@@ -73,6 +74,10 @@ TEST_F(FavoriteFoldersTest, RenamesTheCardCannotCarryAreRefusedAndTheNameComesBa
       {u"旅行 ", kFolderNameBadCharacter},
       {u"旅行😀", kFolderNameBadCharacter},
       {u"既存", kFolderNameExists},
+      {u"CON", kFolderNameReserved},
+      {u"nul.txt", kFolderNameReserved},
+      {u"Com1", kFolderNameReserved},
+      {u"lpt9 .旅", kFolderNameReserved},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(platform::WideToUtf8(c.typed));
@@ -130,6 +135,23 @@ TEST_F(FavoriteFoldersTest, DeletingAFolderRemovesItsPointFileAndTheEmptyFolder)
   EXPECT_FALSE(card.Exists(Root() + "既存/既存.txt"));
   EXPECT_TRUE(card.Exists(Root() + "既存/photo.jpg"));
   EXPECT_EQ(Count(u"既存"), u"0");
+}
+
+// The deleted folder's row controls leave the view with it: no name editor stays below
+// the list's last row, whichever row the folder had.
+TEST_F(FavoriteFoldersTest, DeletingTheLastFolderLeavesNoEditorBelowTheList) {
+  StartOnFavoritesPage();
+  const int last = window->lvFav->Count() - 1;
+  ASSERT_GE(last, 2);  // the fixed folder and both subfolders
+  driver->Click(*window->btnFavFolderDelete[last]);
+  driver->PaintShowing();
+  ASSERT_EQ(window->lvFav->Count(), last);
+  // Parked controls stay visible, out at the left.
+  const auto in_view = [](const ui::Control& control) { return control.Showing() && control.Left() >= 0; };
+  for (int row = last; row < card::kFavFolderCapacity; ++row) {
+    EXPECT_FALSE(in_view(*window->pEdFavFolderName[row])) << row;
+    EXPECT_FALSE(in_view(*window->btnFavFolderDelete[row])) << row;
+  }
 }
 
 TEST_F(FavoriteFoldersTest, AFolderWhosePointFileCannotBeDeletedIsReportedAndKept) {
