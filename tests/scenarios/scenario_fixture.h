@@ -65,7 +65,8 @@ class ScenarioTest : public ::testing::TestWithParam<DriverKind> {
     window.reset();
     const platform::Services services{
         platform.volumes,       platform.files,       platform.clock,         boxes,
-        platform.folder_picker, platform.web_browser, platform.folder_copier, platform.debug_output};
+        platform.folder_picker, platform.web_browser, platform.folder_copier, platform.debug_output,
+        platform.file_picker,   platform.card_ejector};
     window = std::make_unique<TFNaviEdit>(services, log, boundary, orbis, route);
     pages::InstallPages(*window);
     window->FormCreate();
