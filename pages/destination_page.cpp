@@ -16,6 +16,7 @@
 #include "pages/map_code_fields.h"
 #include "pages/messages.h"
 #include "pages/route_points.h"
+#include "platform/file_stamp.h"
 #include "platform/text.h"
 #include "platform/volumes.h"
 
@@ -75,6 +76,7 @@ class DestinationPage {
   void OpenRouteFile();
   bool WriteRouteBlocks();
   bool CloseWriteReopen();
+  bool RouteFileAsRead();
   void ShowPoint(RoutePoint point, CLog* trace);
   std::optional<CardIdentity> SelectedCard() const;
   bool CanWrite() const;
@@ -95,6 +97,8 @@ class DestinationPage {
   // The handle is open and every block that is written back was read from it, so a write
   // can only put back what this file held.
   bool writable_ = false;
+  // The route file as the page last read or wrote it; none when it could not be stamped.
+  std::optional<platform::FileStamp> stamp_;
   std::array<ShownPoint, 2> shown_;
 };
 
@@ -133,6 +137,7 @@ void DestinationPage::ReadAdb() {
   w_.edPassMapCode->SetText(u"");
   w_.edDesMapCode->SetText(u"");
   writable_ = false;
+  stamp_.reset();
   loaded_card_.reset();
   if (w_.m_hAdb.IsOpen()) w_.m_hAdb.Close();
 
@@ -149,7 +154,8 @@ void DestinationPage::ReadAdb() {
       const bool read = card::AdbReadBlock(w_.m_hAdb, w_.m_AdbImage, n);
       if (!read && IsWrittenBlock(n)) written_blocks_read = false;
     }
-    writable_ = written_blocks_read;
+    stamp_ = platform::StampNow(w_.m_Services.files, card::RouteFilePath(w_.m_szDrive));
+    writable_ = written_blocks_read && stamp_.has_value();
 
     for (RoutePoint point : {RoutePoint::Destination, RoutePoint::Waypoint}) {
       Stored(point) = {static_cast<float>(card::RouteX(w_.m_AdbImage, point)),
@@ -180,10 +186,25 @@ bool DestinationPage::WriteRouteBlocks() {
 // file no longer matches the image, so nothing more is written until the page is reloaded.
 bool DestinationPage::CloseWriteReopen() {
   const bool written = CanWrite() && WriteRouteBlocks();
+  // Stamped before the handle is let go: a change made while it is open again shows as one.
+  stamp_ = written ? platform::StampNow(w_.m_Services.files, card::RouteFilePath(w_.m_szDrive)) : std::nullopt;
   w_.m_hAdb.Close();
   OpenRouteFile();
-  writable_ = written && w_.m_hAdb.IsOpen();
+  writable_ = written && w_.m_hAdb.IsOpen() && stamp_.has_value();
   return written;
+}
+
+// Another program may have written the route file since the page read it (the handle
+// keeps only other windows out). Then nothing is written over it: the user is told and
+// the page shows what the card holds now.
+bool DestinationPage::RouteFileAsRead() {
+  if (stamp_ && platform::StillAsRead(w_.m_Services.files, card::RouteFilePath(w_.m_szDrive), *stamp_)) {
+    return true;
+  }
+  w_.PanelMessage1->Hide();
+  ReadAdb();
+  ShowNotice(Box(), kRouteChangedElsewhere);
+  return false;
 }
 
 void DestinationPage::Register() {
@@ -206,6 +227,7 @@ void DestinationPage::Register() {
     ShowNotice(Box(), kRouteNotWritten);
     return;
   }
+  if (!RouteFileAsRead()) return;
 
   const PlaceNamer place_name = [this](float x, float y) {
     std::string name;
@@ -242,6 +264,7 @@ void DestinationPage::Delete(RoutePoint point) {
     ShowNotice(Box(), kRouteNotWritten);
     return;
   }
+  if (!RouteFileAsRead()) return;
   // The delete button takes no focus: a field of the other point may still be in the
   // middle of an edit, whose check must run when it is left.
   const uint8_t text_changed = w_.m_bTextChanged;
