@@ -56,6 +56,9 @@ void TFNaviEdit::BuildMenuPage() {
     *b.member = button;
   }
 
+  // Opens the backups of the selected card (app/backup_dialog.cpp).
+  btnBackup = Place<ui::SpeedButton>(m_Form, "btnBackup", page, 290, 481, 110, 23, u"バックアップ");
+  btnBackup->SetFlat(false);
   ComboBoxDrive = Place<ui::ComboBox>(m_Form, "ComboBoxDrive", page, 540, 482, 100, 21);
   ComboBoxDrive->SetAccessibleName(u"SDカードのドライブ");
   TntSpeedButton1 = Place<ui::SpeedButton>(m_Form, "TntSpeedButton1", page, 650, 481, 100, 23, u"Search");

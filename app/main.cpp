@@ -9,8 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "app/backup_dialog.h"
 #include "app/main_window.h"
 #include "app/shown_text.h"
+#include "backup/backup_guard.h"
+#include "backup/backup_store.h"
+#include "backup/card_identity.h"
 #include "card/orbis.h"
 #include "card/route_file.h"
 #include "geo/boundary.h"
@@ -164,7 +168,9 @@ int main(int argc, char** argv) {
 
   platform::VolumeTable volumes;
   for (const CardOption& card : options.cards) {
-    const char letter = volumes.AttachFolder(card.folder, card.letter);
+    // The identity the command-line tool gives the same folder, so both find its backups.
+    const backup::CardIdentity identity = backup::IdentityOfCopy(card.folder);
+    const char letter = volumes.AttachFolder(card.folder, card.letter, identity.label, identity.serial);
     if (letter == 0 || (card.letter != 0 && letter != card.letter)) {
       std::fprintf(stderr, "tarnix-manager: cannot attach '%s'%s%c: %s\n", card.folder.c_str(),
                    card.letter != 0 ? " at " : "", card.letter != 0 ? card.letter : ' ',
@@ -209,6 +215,12 @@ int main(int argc, char** argv) {
   const platform::Services services{volumes, files,   clock,  message_box,
                                     picker,  browser, copier, debug_output};
 
+  // Each card is backed up before the first change of the run. Rendering pictures changes
+  // nothing (every question is answered No), so it leaves the user's backups alone.
+  backup::BackupStore backups(backup::BackupStore::DefaultRoot());
+  backup::BackupBeforeChange backup_guard(files, backups, clock, message_box);
+  if (!rendering) files.SetChangeGuard(&backup_guard);
+
   // The four objects that live once per process. The window installs the log as the one
   // that every layer traces to.
   CLog log;
@@ -218,6 +230,7 @@ int main(int argc, char** argv) {
 
   TFNaviEdit window(services, log, boundary, orbis, route);
   pages::InstallPages(window);
+  BackupDialog backup_dialog(window, backups);
   window.FormCreate();
   int result = 0;
   {

@@ -181,6 +181,7 @@ class TFNaviEdit {
   ui::SpeedButton* btnSetNavi = nullptr;
   ui::ComboBox* ComboBoxDrive = nullptr;
   ui::SpeedButton* TntSpeedButton1 = nullptr;  // "Search"
+  ui::SpeedButton* btnBackup = nullptr;        // "バックアップ"
   ui::Label* lblVer = nullptr;
 
   // Page 1: destination and waypoint.

@@ -244,6 +244,19 @@ void File::Close() {
   fd_ = -1;
 }
 
+bool FileSystem::MayChange(char drive, FileError* error) {
+  const Volume* volume = volumes_.Find(drive);
+  if (guard_ == nullptr || volume == nullptr) return true;
+  const std::pair<std::string, uint32_t> key{volume->host_root, volume->serial};
+  if (allowed_.count(key) != 0) return true;
+  if (!guard_->AllowChanges(drive)) {
+    SetError(error, FileError::AccessDenied);
+    return false;
+  }
+  allowed_.insert(key);
+  return true;
+}
+
 std::optional<std::string> FileSystem::Resolve(std::string_view path) const {
   std::optional<HostPath> host = ResolveHost(volumes_, path);
   if (!host) return std::nullopt;
@@ -262,6 +275,8 @@ File FileSystem::Open(std::string_view path, Access access, Share share, Disposi
     SetError(error, FileError::AccessDenied);
     return File();
   }
+  const bool changes = access != Access::Read || disposition != Disposition::OpenExisting;
+  if (changes && !MayChange(host->drive, error)) return File();
   int flags = access == Access::Read ? O_RDONLY : access == Access::Write ? O_WRONLY : O_RDWR;
   switch (disposition) {
     case Disposition::OpenExisting:
@@ -339,6 +354,7 @@ bool FileSystem::Delete(std::string_view path, FileError* error) {
     SetError(error, FileError::AccessDenied);
     return false;
   }
+  if (!MayChange(host->drive, error)) return false;
   int held_fd = -1;
   if (!NobodyHolds(host->path, &held_fd)) {
     SetError(error, FileError::SharingViolation);
@@ -357,6 +373,7 @@ bool FileSystem::CreateFolder(std::string_view path, FileError* error) {
     SetError(error, FileError::PathNotFound);
     return false;
   }
+  if (!host->is_root && !MayChange(host->drive, error)) return false;
   if (host->is_root || ::mkdir(host->path.c_str(), 0777) != 0) {
     SetError(error, host->is_root ? FileError::AlreadyExists : ErrorOf(errno, *host));
     return false;
@@ -380,6 +397,7 @@ bool FileSystem::RemoveFolder(std::string_view path, FileError* error) {
     SetError(error, FileError::PathNotFound);  // a file is not a folder to remove
     return false;
   }
+  if (!MayChange(host->drive, error)) return false;
   if (::rmdir(host->path.c_str()) != 0) {
     SetError(error, errno == ENOTEMPTY || errno == EEXIST ? FileError::AccessDenied : ErrorOf(errno, *host));
     return false;
@@ -408,6 +426,7 @@ bool FileSystem::Rename(std::string_view from, std::string_view to, FileError* e
     SetError(error, ErrorOf(errno, *source));
     return false;
   }
+  if (!MayChange(source->drive, error)) return false;
   std::string target_path = target->path;
   if (target_path == source->path) {
     // The target name matched the source regardless of case: a change of case only.
@@ -496,6 +515,7 @@ ReplaceResult FileSystem::Replace(std::string_view path, std::string_view bytes,
     SetError(error, FileError::PathNotFound);
     return ReplaceResult::NotReplaced;
   }
+  if (!MayChange(host->drive, error)) return false;
   // Hold the old file without sharing until it has been replaced, so nobody opens it
   // half way.
   int held_fd = -1;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,11 +68,24 @@ struct FolderEntry {
   bool is_folder = false;
 };
 
+// Consulted before the first change the program makes to a volume in a run: an open for
+// writing or one that may create, a replace, a rename, a delete, a folder made or removed.
+class ChangeGuard {
+ public:
+  virtual ~ChangeGuard() = default;
+  // True lets this and every later change to the volume go ahead; false makes this change
+  // fail with AccessDenied, and the guard is asked again before the next one.
+  virtual bool AllowChanges(char drive) = 0;
+};
+
 class FileSystem {
  public:
   explicit FileSystem(VolumeTable& volumes) : volumes_(volumes) {}
 
   VolumeTable& Volumes() { return volumes_; }
+
+  // The guard stays with the file system for its life; null removes it.
+  void SetChangeGuard(ChangeGuard* guard) { guard_ = guard; }
 
   // The host path (UTF-8) of a program path: the drive picks the volume, each name is
   // matched exactly first and then regardless of ASCII letter case (the first match in
@@ -123,7 +137,13 @@ class FileSystem {
   }
 
  private:
+  bool MayChange(char drive, FileError* error);
+
   VolumeTable& volumes_;
+  ChangeGuard* guard_ = nullptr;
+  // Volumes the guard has let through, by host folder and serial: another card put in at
+  // the same letter is asked about anew.
+  std::set<std::pair<std::string, uint32_t>> allowed_;
 };
 
 }  // namespace platform

@@ -33,8 +33,9 @@ void Canvas::TextRect(const Rect& clip, int x, int y, std::u16string_view text) 
 }
 
 void Canvas::TextOut(int x, int y, std::u16string_view text) {
-  // Unclipped: a cell as large as anything the list can show.
-  TextRect({x, y, x + 100000, y + 100000}, x, y, text);
+  // No cell: where the text ends depends on the font, which only the screen knows.
+  TextRect({x, y, x, y}, x, y, text);
+  ops_.back().clipped = false;
 }
 
 }  // namespace ui

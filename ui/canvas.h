@@ -12,7 +12,10 @@ namespace ui {
 struct DrawOp {
   enum class Kind { FillRect, Text };
   Kind kind = Kind::FillRect;
-  Rect rect;  // FillRect: the area; Text: the clipping cell
+  Rect rect;  // FillRect: the area; Text: the clipping cell, which a clipped text also fills
+  // Text only: TextRect clips to its cell and fills it with the brush; TextOut is unclipped
+  // and fills only the box of the text itself, as an opaque text call does.
+  bool clipped = true;
   int x = 0;  // Text: where the text starts
   int y = 0;
   std::u16string text;   // Text only
@@ -33,8 +36,9 @@ class Canvas {
   void SetFontHeight(int pixels) { font_height_ = pixels; }
 
   void FillRect(const Rect& rect);
-  // Draws text at x, y, clipped to `clip`.
+  // Draws text at x, y, clipped to `clip`, on `clip` filled with the brush.
   void TextRect(const Rect& clip, int x, int y, std::u16string_view text);
+  // Draws text at x, y on the brush, which covers only the text's own box.
   void TextOut(int x, int y, std::u16string_view text);
 
   const std::vector<DrawOp>& Ops() const { return ops_; }

@@ -122,6 +122,10 @@ Button::Button(Form& form, std::string name, Control* parent)
   SetBounds(0, 0, 75, 25);
 }
 
+void Button::AcceptKey(char16_t key) {
+  if (key == 13 || key == u' ') Click();
+}
+
 SpeedButton::SpeedButton(Form& form, std::string name, Control* parent)
     : Control(form, Kind::SpeedButton, std::move(name), parent) {
   SetBounds(0, 0, 23, 22);

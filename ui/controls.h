@@ -61,7 +61,8 @@ class ComboBox : public Edit {
   bool dropped_down_ = false;
 };
 
-// A push button: clicking it takes the focus first.
+// A push button: clicking it takes the focus first. While it holds the focus, Enter or
+// Space presses it.
 class Button : public Control {
  public:
   bool CanFocus() const override { return true; }
@@ -69,6 +70,7 @@ class Button : public Control {
  protected:
   friend class Form;
   Button(Form& form, std::string name, Control* parent);
+  void AcceptKey(char16_t key) override;
 };
 
 // A flat button, with text or an image; it never takes the focus.

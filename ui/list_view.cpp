@@ -203,6 +203,8 @@ void ListView::Paint() {
   int last = std::min(Count(), top_index_ + VisibleRowCount());
   for (int row = top_index_; row < last; ++row) {
     ItemState state{row == selected_, Focused()};
+    canvas.SetBrushColor(state.selected ? kHighlight : GetColor());
+    canvas.SetFontColor(state.selected ? kHighlightText : GetFont().color);
     if (OnDrawItem) {
       DrawItemHandler copy = OnDrawItem;
       copy(*this, row, ItemRect(row), state, canvas);

@@ -96,8 +96,9 @@ class ListView : public Control {
   bool Updating() const { return update_depth_ > 0; }
 
   // Painting: OnCustomDraw, then OnDrawItem for each row in view, top to bottom, on a fresh
-  // canvas kept as LastPaint(). Nothing while updating. The binding calls it when the
-  // widget paints; the headless driver on request.
+  // canvas kept as LastPaint(). Each row starts with the brush and font colour of its state
+  // (highlight for the selected row, the list's own otherwise), whatever the row before set. Nothing while
+  // updating. The binding calls it when the widget paints; the headless driver on request.
   void Paint();
   const Canvas& LastPaint() const { return last_paint_; }
   size_t PaintCount() const { return paint_count_; }

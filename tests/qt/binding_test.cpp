@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleHints>
 #include <QTest>
 #include <QTimer>
 
@@ -77,6 +78,19 @@ struct SmallForm {
       }
     };
     list->LockHeader();
+  }
+};
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++count;
+    return false;
   }
 };
 
@@ -246,6 +260,138 @@ TEST_F(BindingTest, ALockedHeaderRefusesClicksDragsAndTheResizeCursor) {
   drag();
   EXPECT_EQ(small.list->ColumnWidth(0), 70);
   EXPECT_EQ(clicks, 1);
+}
+
+// The list's owner-draw runs only when the list itself must be painted: a row editor that
+// repaints for its keys and its caret shows over the rows as they were, so handlers that
+// clear state when the list paints (as the pages' do) keep it while the user types.
+TEST_F(BindingTest, AnEditorRepaintingOverTheRowsRunsNoOwnerDraw) {
+  QStyleHints* hints = QGuiApplication::styleHints();
+  const int flash_time = hints->cursorFlashTime();
+  hints->setCursorFlashTime(20);  // a caret blink every 10 ms
+  auto* list = Widget<ListWidget>("lvRows");
+  auto* editor = Widget<QLineEdit>("pEdRow_1");
+  QTest::qWait(50);
+  ASSERT_TRUE(editor->isVisible());
+  QTest::mouseClick(editor, Qt::LeftButton);
+  ASSERT_EQ(small.form.FocusedControl(), small.row_editors[1]);
+  QTest::qWait(50);
+
+  PaintCounter editor_paints(editor);
+  const size_t paints = small.list->PaintCount();
+  QTest::keyClicks(editor, "abc");
+  QTest::qWait(100);
+  EXPECT_EQ(small.row_editors[1]->Text(), u"abc");
+  EXPECT_GE(editor_paints.count, 3);  // the editor did repaint, for keys and the caret
+  EXPECT_EQ(small.list->PaintCount(), paints);
+
+  // What the list itself must paint for runs the owner-draw again.
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"selection", [&] { small.list->SetSelected(3); }},
+      {"scrolled", [&] { small.list->SetTopIndex(1); }},
+      {"rows changed", [&] { small.list->SetCaptionOf(2, u"新"); }},
+      {"uncovered", [&] { small.row_editors[2]->SetLeft(-1000); }},
+      {"resized", [&] { small.list->SetHeight(small.list->Height() + 18); }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    const size_t before = small.list->PaintCount();
+    step.change();
+    QTest::qWait(30);
+    EXPECT_GT(small.list->PaintCount(), before);
+  }
+  hints->setCursorFlashTime(flash_time);
+  (void)list;
+}
+
+// Enter on the focused push button presses it, as Space does.
+TEST_F(BindingTest, EnterOrSpaceOnAFocusedPushButtonPressesIt) {
+  auto* apply = Widget<QPushButton>("btnApply");
+  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+    SCOPED_TRACE(key);
+    ASSERT_TRUE(small.apply->SetFocus());
+    ASSERT_TRUE(apply->hasFocus());
+    small.events.clear();
+    QTest::keyClick(apply, key);
+    EXPECT_EQ(small.events, std::vector<std::string>{"apply click"});
+  }
+  // Enter in an edit presses no button.
+  QTest::mouseClick(Widget<QLineEdit>("edName"), Qt::LeftButton);
+  small.events.clear();
+  QTest::keyClick(Widget<QLineEdit>("edName"), Qt::Key_Return);
+  EXPECT_TRUE(small.events.empty());
+}
+
+// A list whose rows are drawn the way the pages draw them: a row fill, then a text cell and
+// an unclipped text, highlight only set for the selected row.
+struct HighlightForm {
+  ui::Form form{"FHighlight"};
+  ui::ListView* list = nullptr;
+
+  explicit HighlightForm(int rows, int second_column_width) {
+    form.SetClientSize(400, 300);
+    list = form.Create<ui::ListView>("lvHighlight", nullptr);
+    list->SetBounds(10, 10, 300, 2 * ui::ListView::kBorder + ui::ListView::kHeaderHeight + 6 * 18);
+    list->AddColumn(u"No.", 40);
+    list->AddColumn(u"名称", second_column_width);
+    for (int row = 0; row < rows; ++row) list->AddItem(u"P");
+    list->OnDrawItem = [](ui::ListView&, int, const ui::Rect& rect, ui::ItemState state, ui::Canvas& canvas) {
+      if (state.selected) canvas.SetBrushColor(ui::kHighlight);
+      canvas.FillRect(rect);
+      canvas.TextRect({rect.left, rect.top, rect.left + 40, rect.bottom}, rect.left + 8, rect.top + 2, u"1");
+      canvas.TextOut(rect.left + 44, rect.top + 2, u"名");
+    };
+  }
+};
+
+TEST(ListHighlight, TheSelectedRowsHighlightStaysInItsRow) {
+  const QColor highlight(0x33, 0x99, 0xFF);
+  struct Case {
+    const char* what;
+    int rows;
+    int second_width;  // wider than the view: a horizontal scroll bar
+    int selected;
+  };
+  const Case cases[] = {
+      {"last of a short list", 3, 200, 2},
+      {"middle of a long list", 20, 200, 2},
+      {"middle of a wide, long list", 20, 400, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HighlightForm small(c.rows, c.second_width);
+    Binding binding(small.form);
+    binding.Window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&binding.Window()));
+    small.list->SetSelected(c.selected);
+    QTest::qWait(20);
+    auto* list = qobject_cast<ListWidget*>(binding.WidgetNamed("lvHighlight"));
+    const QImage image = list->Client()->grab().toImage();
+    auto highlighted_rows = [&](int x) {
+      std::vector<int> rows;
+      for (int row = 0; row < 6; ++row) {
+        const int y = ui::ListView::kHeaderHeight + row * 18 + 9;
+        if (image.pixelColor(x, y) == highlight) rows.push_back(row);
+      }
+      return rows;
+    };
+    // Inside the rows, right of the unclipped text: only the selected row is highlighted.
+    EXPECT_EQ(highlighted_rows(150), std::vector<int>{c.selected});
+    // Below the last row and in the scroll bar: no highlight at all.
+    for (const QScrollBar* bar : list->findChildren<QScrollBar*>()) {
+      if (bar->orientation() != Qt::Vertical || bar->isHidden()) continue;
+      const int x = bar->geometry().center().x() - list->Client()->x();
+      EXPECT_EQ(highlighted_rows(x), std::vector<int>{});
+    }
+    if (c.rows < 6) {
+      EXPECT_NE(image.pixelColor(150, ui::ListView::kHeaderHeight + c.rows * 18 + 9), highlight);
+    }
+    binding.Window().hide();
+  }
 }
 
 }  // namespace

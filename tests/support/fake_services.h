@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,14 +12,19 @@
 
 namespace testing_support {
 
-// A fixed clock that records every pause and never waits.
+// A fixed clock that records every pause and never waits. A test may look at the window
+// while the program pauses.
 class FakeClock : public platform::Clock {
  public:
   platform::LocalTime now{2009, 7, 3, 9, 5, 7, 0, 5};
   std::vector<unsigned> pauses;
+  std::function<void(unsigned milliseconds)> on_pause;
 
   platform::LocalTime Now() override { return now; }
-  void Sleep(unsigned milliseconds) override { pauses.push_back(milliseconds); }
+  void Sleep(unsigned milliseconds) override {
+    pauses.push_back(milliseconds);
+    if (on_pause) on_pause(milliseconds);
+  }
 };
 
 struct ShownMessage {

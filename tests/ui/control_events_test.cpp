@@ -147,6 +147,18 @@ TEST_F(ControlEvents, KeyPressSeesEveryKeyFirstAndMayDiscardIt) {
   EXPECT_EQ(edit->Text(), u"Z");
 }
 
+TEST_F(ControlEvents, EnterOrSpaceOnAFocusedPushButtonPressesIt) {
+  push->SetFocus();
+  log.lines.clear();
+  for (char16_t key : std::u16string(u"\r x")) form.TypeChar(key);
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"push.click", "push.click"}));
+  // A disabled button takes no key: it has given the focus up.
+  push->SetEnabled(false);
+  log.lines.clear();
+  push->KeyPress(u'\r');
+  EXPECT_TRUE(log.lines.empty());
+}
+
 TEST_F(ControlEvents, PastedTextSkipsKeyPressButStillChanges) {
   combo->OnKeyPress = [](Control&, char16_t& key) { key = 0; };
   combo->SetItems({u"E:", u"G:"});

@@ -97,6 +97,35 @@ TEST_F(ListViewTest, DrawingCarriesSelectionAndTheCanvasIsKept) {
   EXPECT_EQ(ops[3].y, 20 + 3 * 18 + 2);
 }
 
+// A handler that sets the highlight only for the selected row and never resets it, as the
+// user point list does: each row still starts from its own state's colours.
+TEST_F(ListViewTest, EachRowStartsWithTheColoursOfItsOwnState) {
+  AddRows(4);
+  list->OnDrawItem = [](ui::ListView&, int, const ui::Rect& r, ui::ItemState s, ui::Canvas& canvas) {
+    if (s.selected) {
+      canvas.SetBrushColor(ui::kHighlight);
+      canvas.SetFontColor(ui::kHighlightText);
+    }
+    canvas.FillRect(r);
+    canvas.TextOut(r.left + 8, r.top + 2, u"x");
+  };
+  ASSERT_TRUE(list->SetSelected(1));
+  list->Paint();
+  const auto& ops = list->LastPaint().Ops();
+  ASSERT_EQ(ops.size(), 8u);
+  const ui::Color brushes[] = {ui::kWhite, ui::kHighlight, ui::kWhite, ui::kWhite};
+  const ui::Color texts[] = {ui::kWindowText, ui::kHighlightText, ui::kWindowText, ui::kWindowText};
+  for (int row = 0; row < 4; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(ops[2 * row].brush, brushes[row]);
+    EXPECT_EQ(ops[2 * row + 1].brush, brushes[row]);
+    EXPECT_EQ(ops[2 * row + 1].font_color, texts[row]);
+  }
+  // TextOut has no cell of its own to fill; TextRect fills and clips to its cell.
+  EXPECT_FALSE(ops[1].clipped);
+  EXPECT_EQ(ops[1].rect.Width(), 0);
+}
+
 TEST_F(ListViewTest, UpdateLockHoldsPaintingUntilTheLastEnd) {
   list->BeginUpdate();
   list->BeginUpdate();

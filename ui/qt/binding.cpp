@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -342,7 +343,7 @@ void Binding::SyncItems(ui::Control& control) {
 void Binding::SyncList(ui::Control& control) {
   if (auto* list = qobject_cast<ListWidget*>(WidgetOf(&control))) {
     list->SyncScrollBars();
-    list->Client()->update();
+    list->InvalidateRows();
   }
 }
 
@@ -447,11 +448,15 @@ void Binding::FocusChanged(ui::Control*, ui::Control*) {
 void Binding::RepaintRequested(ui::Control& control) {
   QWidget* widget = &control == &form_ ? window_.get() : WidgetOf(&control);
   if (widget == nullptr) return;
+  // The page goes on at once (often to a long write without returning to the event loop):
+  // what it shows must be on screen before that, so paint now and hand it to the display.
   if (auto* list = qobject_cast<ListWidget*>(widget)) {
+    list->InvalidateRows();
     list->Client()->repaint();
   } else {
     widget->repaint();
   }
+  QGuiApplication::sync();
 }
 
 bool Binding::FilterKey(ui::Control& control, QWidget* target, QKeyEvent* event) {
@@ -471,6 +476,16 @@ bool Binding::FilterKey(ui::Control& control, QWidget* target, QKeyEvent* event)
     }
     if (syncing_ == 0) control.SetText(ToU16(edit->text()));
   }
+  return true;
+}
+
+bool Binding::PressOnEnter(QWidget* target, QKeyEvent* event) {
+  // Enter presses the focused push button, as Space does; outside a dialog Qt's buttons
+  // would ignore it.
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  auto* button = qobject_cast<QAbstractButton*>(target);
+  if (!enter || button == nullptr || (event->modifiers() & ~Qt::KeypadModifier) != 0) return false;
+  if (!event->isAutoRepeat()) button->click();
   return true;
 }
 
@@ -504,6 +519,7 @@ bool Binding::eventFilter(QObject* watched, QEvent* event) {
       if (control->kind() == ui::Kind::Edit || control->kind() == ui::Kind::ComboBox) {
         return FilterKey(*control, widget, static_cast<QKeyEvent*>(event));
       }
+      if (control->kind() == ui::Kind::Button) return PressOnEnter(widget, static_cast<QKeyEvent*>(event));
       return false;
     case QEvent::InputMethod:
       if (syncing_ != 0 || forwarding_input_) return false;

@@ -73,6 +73,7 @@ class Binding : public QObject, public ui::Observer {
   void SyncItems(ui::Control& control);
   void SyncList(ui::Control& control);
   bool FilterKey(ui::Control& control, QWidget* target, QKeyEvent* event);
+  bool PressOnEnter(QWidget* target, QKeyEvent* event);
   bool FilterInputMethod(ui::Control& control, QWidget* target, QInputMethodEvent* event);
   void FocusModelFocus();
 };

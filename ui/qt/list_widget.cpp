@@ -77,7 +77,18 @@ void ListWidget::SyncScrollBars() {
   vertical_->raise();
   horizontal_->raise();
   syncing_ = false;
-  client_->update();
+}
+
+void ListWidget::InvalidateRows() {
+  client_->InvalidateRows();
+}
+
+QRect ListWidget::VerticalBarInClient() const {
+  return vertical_->isHidden() ? QRect() : vertical_->geometry().translated(-client_->pos());
+}
+
+QRect ListWidget::HorizontalBarInClient() const {
+  return horizontal_->isHidden() ? QRect() : horizontal_->geometry().translated(-client_->pos());
 }
 
 void ListWidget::paintEvent(QPaintEvent*) {
@@ -91,6 +102,7 @@ void ListWidget::paintEvent(QPaintEvent*) {
 
 void ListWidget::resizeEvent(QResizeEvent*) {
   SyncScrollBars();
+  InvalidateRows();
 }
 
 ListClient::ListClient(ui::ListView& model, QWidget* parent) : QWidget(parent), model_(model) {
@@ -114,9 +126,40 @@ int ListClient::ColumnAt(int x) const {
   return -1;
 }
 
-void ListClient::paintEvent(QPaintEvent*) {
-  // The model paints first: its handlers draw the rows and lay the editors over them.
-  model_.Paint();
+void ListClient::InvalidateRows() {
+  rows_invalid_ = true;
+  update();
+}
+
+void ListClient::resizeEvent(QResizeEvent*) {
+  rows_invalid_ = true;
+}
+
+bool ListClient::CoveredByControls(const QRegion& region) const {
+  const auto* list = static_cast<const ListWidget*>(parentWidget());
+  QRegion covered = QRegion(list->VerticalBarInClient()) + list->HorizontalBarInClient();
+  for (const QObject* child : children()) {
+    const auto* widget = qobject_cast<const QWidget*>(child);
+    if (widget != nullptr && !widget->isHidden()) covered += widget->geometry();
+  }
+  return region.subtracted(covered).isEmpty();
+}
+
+QRect ListClient::RowsArea() const {
+  const auto* list = static_cast<const ListWidget*>(parentWidget());
+  const QRect vertical = list->VerticalBarInClient();
+  const QRect horizontal = list->HorizontalBarInClient();
+  const int right = vertical.isEmpty() ? width() : vertical.left();
+  const int bottom = horizontal.isEmpty() ? height() : horizontal.top();
+  return QRect(0, kHeader, std::max(0, right), std::max(0, bottom - kHeader));
+}
+
+void ListClient::paintEvent(QPaintEvent* event) {
+  if (rows_invalid_ || !CoveredByControls(event->region())) {
+    rows_invalid_ = false;
+    // The model paints first: its handlers draw the rows and lay the editors over them.
+    model_.Paint();
+  }
   QPainter painter(this);
   painter.fillRect(rect(), Qt::white);
   PaintRows(painter);
@@ -145,22 +188,27 @@ void ListClient::PaintHeader(QPainter& painter) {
 
 void ListClient::PaintRows(QPainter& painter) {
   painter.save();
-  painter.setClipRect(0, kHeader, width(), std::max(0, height() - kHeader));
+  const QRect rows = RowsArea();
+  painter.setClipRect(rows);
   if (model_.OnDrawItem) {
     for (const ui::DrawOp& op : model_.LastPaint().Ops()) {
-      const QRect area = ToQRect(op.rect);
       if (op.kind == ui::DrawOp::Kind::FillRect) {
-        painter.fillRect(area, ToQColor(op.brush));
+        painter.fillRect(ToQRect(op.rect), ToQColor(op.brush));
         continue;
       }
-      // Text fills its cell with the brush, as an opaque text call does, and is clipped to it.
-      painter.save();
-      painter.setClipRect(area.intersected(QRect(0, kHeader, width(), height() - kHeader)));
-      painter.fillRect(area, ToQColor(op.brush));
+      // Text stands on the brush, as an opaque text call does: a clipped text fills its
+      // cell; an unclipped one only the box of the text itself.
       const QFont font = GothicFont(op.font_height);
+      const QFontMetrics metrics(font);
+      const QString text = ToQString(op.text);
+      const QRect area = op.clipped ? ToQRect(op.rect)
+                                    : QRect(op.x, op.y, metrics.horizontalAdvance(text), metrics.height());
+      painter.save();
+      painter.setClipRect(area.intersected(rows));
+      painter.fillRect(area, ToQColor(op.brush));
       painter.setFont(font);
       painter.setPen(ToQColor(op.font_color));
-      painter.drawText(QPoint(op.x, op.y + QFontMetrics(font).ascent()), ToQString(op.text));
+      painter.drawText(QPoint(op.x, op.y + metrics.ascent()), text);
       painter.restore();
     }
   } else {

@@ -24,6 +24,12 @@ class ListWidget : public QWidget {
   QWidget* Client() const;
   // Brings the scroll bars in line with the rows, the top row and the view's size.
   void SyncScrollBars();
+  // The list itself must be painted again (rows, selection, columns or scrolling changed):
+  // its next paint runs the owner-draw handlers.
+  void InvalidateRows();
+  // Where the scroll bars lie over the client, in client coordinates; empty while hidden.
+  QRect VerticalBarInClient() const;
+  QRect HorizontalBarInClient() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -45,9 +51,15 @@ class ListClient : public QWidget {
 
   // The column whose right border lies under x (within a few pixels), or -1.
   int BorderAt(int x) const;
+  void InvalidateRows();
 
  protected:
+  // The owner-draw handlers run only when the list itself must be painted: after
+  // InvalidateRows, or for an area that no control laid over the rows covers (uncovered,
+  // resized). A row editor that repaints itself (a key, the caret) is painted over the
+  // rows as they were last drawn, as the system does for a child window.
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -58,7 +70,11 @@ class ListClient : public QWidget {
   int resizing_column_ = -1;
   int resize_start_x_ = 0;
   int resize_start_width_ = 0;
+  bool rows_invalid_ = true;
 
+  bool CoveredByControls(const QRegion& region) const;
+  // Where rows may paint: below the header and clear of the scroll bars.
+  QRect RowsArea() const;
   void PaintHeader(class QPainter& painter);
   void PaintRows(class QPainter& painter);
   int ColumnAt(int x) const;
