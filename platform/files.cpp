@@ -515,7 +515,7 @@ ReplaceResult FileSystem::Replace(std::string_view path, std::string_view bytes,
     SetError(error, FileError::PathNotFound);
     return ReplaceResult::NotReplaced;
   }
-  if (!MayChange(host->drive, error)) return false;
+  if (!MayChange(host->drive, error)) return ReplaceResult::NotReplaced;
   // Hold the old file without sharing until it has been replaced, so nobody opens it
   // half way.
   int held_fd = -1;
