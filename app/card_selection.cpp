@@ -47,9 +47,40 @@ void TFNaviEdit::LoadCardData() {
 }
 
 void TFNaviEdit::CardChanged() {
-  if (!m_Hooks.CardChanged) return;
-  std::function<void()> hook = m_Hooks.CardChanged;
-  hook();
+  if (m_Hooks.CardChanged) {
+    std::function<void()> hook = m_Hooks.CardChanged;
+    hook();
+  }
+  FollowSelectedCard();
+}
+
+std::string TFNaviEdit::SelectedCardRoot() const {
+  if (m_nCardFound == 0 || m_szDrive.empty()) return {};
+  const platform::Volume* volume = m_Services.volumes.Find(m_szDrive[0]);
+  return volume != nullptr ? volume->host_root : std::string();
+}
+
+// The card let go is free for other windows at once; the one selected is taken if it is free.
+void TFNaviEdit::FollowSelectedCard() {
+  const std::string root = SelectedCardRoot();
+  if (root.empty()) {
+    m_CardLock.Release();
+    return;
+  }
+  if (!m_CardLock.HoldsFolder(root)) m_CardLock.Take(root);
+}
+
+bool TFNaviEdit::ClaimCard() {
+  const std::string root = SelectedCardRoot();
+  if (root.empty()) return true;  // no card: the pages say so themselves
+  if (m_CardLock.HoldsFolder(root)) return true;
+  // A card whose file system keeps no locks can still be edited; every rewrite still
+  // checks that its file is what the page read.
+  return m_CardLock.Take(root) != platform::CardLockStatus::HeldElsewhere;
+}
+
+void TFNaviEdit::ReleaseCard() {
+  m_CardLock.Release();
 }
 
 void TFNaviEdit::LoadMapCode() {

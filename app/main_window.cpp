@@ -91,6 +91,7 @@ void TFNaviEdit::FormDestroy() {
   m_nWarned = 0;
   m_nRowChanged.fill(0);
   DestroyRowControls();
+  m_CardLock.Release();
 }
 
 platform::MessageAnswer TFNaviEdit::ShowMessage(std::u16string_view text, std::u16string_view caption,

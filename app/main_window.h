@@ -15,6 +15,7 @@
 #include "card/favorites.h"
 #include "geo/map_code.h"
 #include "log/log.h"
+#include "platform/card_lock.h"
 #include "platform/files.h"
 #include "platform/services.h"
 #include "ui/ui.h"
@@ -37,6 +38,9 @@ template <class T>
 using MemberObject = std::unique_ptr<T>;
 
 inline constexpr char16_t kInsertCardMessage[] = u"SDカードを挿入してください。";
+inline constexpr char16_t kCardInUseMessage[] =
+    u"このSDカードは別のウィンドウで編集中です。そのウィンドウで別のカードを選ぶか、ウィンドウを閉じてから、"
+    u"もう一度お試しください。このウィンドウからはカードに何も書き込んでいません。";
 
 constexpr int kInPlaceRows = 100;
 template <class T>
@@ -94,6 +98,13 @@ class TFNaviEdit {
   void DriveRemoved();
   // "カードを取り外す": safe removal of the selected card.
   void btnEjectCardClick(ui::Control& sender);
+  // The claim on the selected card for editing, which keeps a second window (of this
+  // process or another) from editing it at the same time. Taken when a card is selected;
+  // ClaimCard takes it again if it was not free then. False when another window holds it.
+  bool ClaimCard();
+  // Lets the card go, so another window may edit it (or it can be ejected). The claim
+  // follows the selection again at the next card change or page opening.
+  void ReleaseCard();
 
   // Main menu.
   void btnDestinationClick(ui::Control& sender);
@@ -327,5 +338,10 @@ class TFNaviEdit {
   bool OpenPage(int page);   // false (with the notice) when no card was found
   void LeavePage(int page);  // the return button's steps for `page`
 
+  void FollowSelectedCard();
+  // The host root of the selected card; empty when none is selected or its volume is gone.
+  std::string SelectedCardRoot() const;
+
+  platform::CardLock m_CardLock;
   std::shared_ptr<bool> m_Alive;  // the removal listener holds it weakly
 };

@@ -25,6 +25,12 @@ bool TFNaviEdit::OpenPage(int page) {
   // Leaving page 0 takes the focus from the drive selector, so a drive chosen there is in
   // force before the page reads its files.
   nbMainMenu->SetPageIndex(page);
+  // Every page edits the card, so none opens on a card another window is editing.
+  if (!ClaimCard()) {
+    nbMainMenu->SetPageIndex(kMenuPage);
+    ShowNotice(kCardInUseMessage);
+    return false;
+  }
   return true;
 }
 

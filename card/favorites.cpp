@@ -121,6 +121,8 @@ void CMapFavorites::Clear() {
   path_.clear();
   read_only_ = false;
   unterminated_tail_.clear();
+  stamp_.reset();
+  changed_elsewhere_ = false;
 }
 
 int CMapFavorites::Open(std::string_view path, bool order, bool write_through) {
@@ -137,6 +139,7 @@ int CMapFavorites::Open(std::string_view path, bool order, bool write_through) {
   if (!file.IsOpen()) {
     if (error == platform::FileError::NotFound || error == platform::FileError::PathNotFound) {
       path_ = path;
+      stamp_ = platform::StampAsRead(files_, path_, "");
     } else {
       read_only_ = true;
     }
@@ -161,6 +164,7 @@ int CMapFavorites::Open(std::string_view path, bool order, bool write_through) {
   }
   bytes.resize(total);
   file.Close();
+  stamp_ = platform::StampAsRead(files_, path_, bytes);
   Parse(bytes);
   if (order_) Sort();
   return count_;
@@ -272,18 +276,36 @@ std::string CMapFavorites::Format() const {
   return text + unterminated_tail_;
 }
 
+// Another window or program may have rewritten the file since it was read; writing over
+// it would silently drop that change.
+bool CMapFavorites::StillAsRead() {
+  changed_elsewhere_ = !stamp_ || !platform::StillAsRead(files_, path_, *stamp_);
+  return !changed_elsewhere_;
+}
+
+int CMapFavorites::Replace() {
+  const std::string bytes = Format();
+  if (!files_.ReplaceWhole(path_, bytes)) return 0;
+  stamp_ = platform::StampAsRead(files_, path_, bytes);
+  return 1;
+}
+
 int CMapFavorites::Write() {
   if (read_only_) return 0;
   clock_.Sleep(kPauseBeforeWrite);
-  if (path_.empty()) return 0;
-  return files_.ReplaceWhole(path_, Format()) ? 1 : 0;
+  if (path_.empty() || !StillAsRead()) return 0;
+  return Replace();
 }
 
+// Writing under another name (the file the points move to) has no earlier read of that
+// file to check against, so only a rewrite of the file that was read is checked.
 int CMapFavorites::Write(std::string_view path) {
   if (read_only_ || path.empty() || path.size() > kFavPathLimit) return 0;
   clock_.Sleep(kPauseBeforeWrite);
+  if (path == path_ && !StillAsRead()) return 0;
+  if (path != path_) stamp_.reset();
   path_ = path;
-  return files_.ReplaceWhole(path_, Format()) ? 1 : 0;
+  return Replace();
 }
 
 }  // namespace card

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/clock.h"
+#include "platform/file_stamp.h"
 #include "platform/files.h"
 
 namespace card {
@@ -71,6 +72,9 @@ class CMapFavorites {
   // The store did not load all of its file's points (the file could not be read, or
   // holds more than 100); it refuses every change so they are never lost.
   bool IsReadOnly() const { return read_only_; }
+  // The last write was refused because the file is no longer what Open read (another
+  // window or program changed it): nothing was written, and the store should be opened again.
+  bool ChangedElsewhere() const { return changed_elsewhere_; }
   const std::string& Path() const { return path_; }
 
   // A name the file format can carry: fewer than 58 bytes, no comma, no line end, no NUL.
@@ -96,6 +100,11 @@ class CMapFavorites {
   // Bytes after the file's last line feed: never loaded as a point, but written back
   // as they were so that a rewrite does not drop an unfinished last line.
   std::string unterminated_tail_;
+  // The file as Open read it (or found it missing), and as each write left it.
+  std::optional<platform::FileStamp> stamp_;
+  bool changed_elsewhere_ = false;
+  bool StillAsRead();
+  int Replace();
 };
 
 }  // namespace card

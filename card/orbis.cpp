@@ -93,6 +93,9 @@ void COrbis::Reset() {
   names_loaded_ = 0;
   names_path_.clear();
   names_file_unreadable_ = false;
+  user_stamp_.reset();
+  names_stamp_.reset();
+  changed_elsewhere_ = false;
 }
 
 int COrbis::Load(std::string_view orbis_path, std::string_view user_path) {
@@ -136,13 +139,17 @@ int COrbis::Load(std::string_view orbis_path, std::string_view user_path) {
 // Returns whether user.orb may be rewritten later: it is missing, or it was read whole
 // enough that a save keeps every point it held.
 bool COrbis::LoadUserFile(std::string_view user_path, bool* whole) {
-  if (!files_.Attributes(user_path)) return true;
+  if (!files_.Attributes(user_path)) {
+    user_stamp_ = platform::StampAsRead(files_, user_path, "");
+    return true;
+  }
   platform::File file = files_.Open(user_path, platform::Access::Read, platform::Share::None,
                                     platform::Disposition::OpenExisting);
   if (!file.IsOpen()) return false;
   std::string bytes;
   *whole = ReadPointFile(file, &bytes);
   file.Close();
+  user_stamp_ = platform::StampAsRead(files_, user_path, bytes);
 
   OrbisPointFile user;
   OrbisParse parsed = ParseOrbisPointFile(bytes, &user);
@@ -172,8 +179,13 @@ int COrbis::LoadNames(std::string_view path) {
   names_loaded_ = 0;
   names_path_ = path;
   names_file_unreadable_ = false;
+  names_stamp_.reset();
+  changed_elsewhere_ = false;
 
-  if (!files_.Attributes(path)) return 0;
+  if (!files_.Attributes(path)) {
+    names_stamp_ = platform::StampAsRead(files_, path, "");
+    return 0;
+  }
   platform::File file =
       files_.Open(path, platform::Access::Read, platform::Share::None, platform::Disposition::OpenExisting);
   if (!file.IsOpen()) {
@@ -183,6 +195,7 @@ int COrbis::LoadNames(std::string_view path) {
   std::string bytes;
   bool whole = ReadNamesFile(file, &bytes);
   file.Close();
+  names_stamp_ = platform::StampAsRead(files_, path, bytes);
 
   UserNameFile parsed;
   UserNameParse result = ParseUserNameFile(bytes, &parsed);
@@ -202,14 +215,32 @@ int COrbis::LoadNames(std::string_view path) {
   return whole && result == UserNameParse::Ok ? 1 : 0;
 }
 
+// Another window or program may have rewritten the file since it was loaded; saving over
+// it would silently undo that change.
+bool COrbis::StillAsRead(std::string_view path, const std::optional<platform::FileStamp>& stamp) {
+  changed_elsewhere_ = !stamp || !platform::StillAsRead(files_, path, *stamp);
+  return !changed_elsewhere_;
+}
+
+int COrbis::SaveWhole(std::string_view path, const std::string* bytes,
+                      std::optional<platform::FileStamp>& stamp) {
+  if (bytes == nullptr) {
+    files_.Delete(path);
+    if (files_.Attributes(path)) return 0;
+    stamp = platform::StampAsRead(files_, path, "");
+    return 1;
+  }
+  if (!files_.ReplaceWhole(path, *bytes)) return 0;
+  stamp = platform::StampAsRead(files_, path, *bytes);
+  return 1;
+}
+
 int COrbis::SaveUser() {
   if (user_path_.empty() || !user_file_savable_) return 0;
-  if (user_count_ == 0) {
-    files_.Delete(user_path_);
-    return files_.Attributes(user_path_) ? 0 : 1;
-  }
-  return files_.ReplaceWhole(user_path_, WriteUserPointFile(base_, type_counts_, UserRecordsInTableOrder())) ? 1
-                                                                                                              : 0;
+  if (!StillAsRead(user_path_, user_stamp_)) return 0;
+  if (user_count_ == 0) return SaveWhole(user_path_, nullptr, user_stamp_);
+  const std::string bytes = WriteUserPointFile(base_, type_counts_, UserRecordsInTableOrder());
+  return SaveWhole(user_path_, &bytes, user_stamp_);
 }
 
 std::vector<const OrbisRecord*> COrbis::UserRecordsInTableOrder() const {
@@ -236,14 +267,16 @@ int COrbis::SaveNames(std::string_view path) {
   // kept as it is rather than replaced by what little this store holds.
   if (!names_table_) return 0;
   if (names_file_unreadable_ && path == names_path_) return 0;
-  if (names_.empty()) {
-    files_.Delete(path);
-    return files_.Attributes(path) ? 0 : 1;
-  }
+  // Only the file the names were loaded from has a read to check against.
+  std::optional<platform::FileStamp> other_file;
+  std::optional<platform::FileStamp>& stamp = path == names_path_ ? names_stamp_ : other_file;
+  if (path == names_path_ && !StillAsRead(path, stamp)) return 0;
+  if (names_.empty()) return SaveWhole(path, nullptr, stamp);
   clock_.Sleep(kNamesWritePauseMs);
   // Readers use only as many records as the header counts, so replacing the file whole
   // gives them the same bytes an in-place write would, and a failed write loses nothing.
-  return files_.ReplaceWhole(path, WriteUserNameFile(counters_, names_)) ? 1 : 0;
+  const std::string bytes = WriteUserNameFile(counters_, names_);
+  return SaveWhole(path, &bytes, stamp);
 }
 
 void COrbis::SetActive(int on) {

@@ -21,6 +21,7 @@
 #include "card/orbis_file.h"
 #include "card/orbis_record.h"
 #include "platform/clock.h"
+#include "platform/file_stamp.h"
 #include "platform/files.h"
 #include "platform/shell.h"
 
@@ -55,6 +56,9 @@ class COrbis {
   int SaveUser();
   // Writes the name table (deletes the file when it is empty). 1 on success.
   int SaveNames(std::string_view path);
+  // The last save was refused because its file is no longer what the load read (another
+  // window or program changed it): nothing was written, and the store should be loaded again.
+  bool ChangedElsewhere() const { return changed_elsewhere_; }
 
   // With on = 1: orders the table by type and serial and renumbers when due; once.
   void SetActive(int on);
@@ -129,6 +133,14 @@ class COrbis {
   std::string names_path_;
   // True when names_path_ holds a file that could not be read: it is never overwritten.
   bool names_file_unreadable_ = false;
+  // user.orb and UserName.orb as the loads read them (or found them missing), and as
+  // each save left them.
+  std::optional<platform::FileStamp> user_stamp_;
+  std::optional<platform::FileStamp> names_stamp_;
+  bool changed_elsewhere_ = false;
+  bool StillAsRead(std::string_view path, const std::optional<platform::FileStamp>& stamp);
+  // Deletes the file, or replaces it with `bytes`; the stamp then describes the result.
+  int SaveWhole(std::string_view path, const std::string* bytes, std::optional<platform::FileStamp>& stamp);
 };
 
 }  // namespace card

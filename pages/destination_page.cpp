@@ -17,6 +17,7 @@
 #include "pages/map_code_fields.h"
 #include "pages/messages.h"
 #include "pages/route_points.h"
+#include "platform/file_stamp.h"
 #include "platform/text.h"
 #include "platform/volumes.h"
 
@@ -86,6 +87,7 @@ class DestinationPage {
   RouteWrite CloseWriteReopen(const std::vector<uint8_t>& block0_before);
   std::optional<std::vector<uint8_t>> ReadBlock0FromCard();
   void ReportFailedWrite(RouteWrite outcome);
+  bool RouteFileAsRead();
   void ShowPoint(RoutePoint point, CLog* trace);
   std::optional<CardIdentity> SelectedCard() const;
   bool CanWrite() const;
@@ -106,6 +108,8 @@ class DestinationPage {
   // The handle is open and every block that is written back was read from it, so a write
   // can only put back what this file held.
   bool writable_ = false;
+  // The route file as the page last read or wrote it; none when it could not be stamped.
+  std::optional<platform::FileStamp> stamp_;
   std::array<ShownPoint, 2> shown_;
 };
 
@@ -144,6 +148,7 @@ void DestinationPage::ReadAdb() {
   w_.edPassMapCode->SetText(u"");
   w_.edDesMapCode->SetText(u"");
   writable_ = false;
+  stamp_.reset();
   loaded_card_.reset();
   if (w_.m_hAdb.IsOpen()) w_.m_hAdb.Close();
 
@@ -160,7 +165,8 @@ void DestinationPage::ReadAdb() {
       const bool read = card::AdbReadBlock(w_.m_hAdb, w_.m_AdbImage, n);
       if (!read && IsWrittenBlock(n)) written_blocks_read = false;
     }
-    writable_ = written_blocks_read;
+    stamp_ = platform::StampNow(w_.m_Services.files, card::RouteFilePath(w_.m_szDrive));
+    writable_ = written_blocks_read && stamp_.has_value();
 
     for (RoutePoint point : {RoutePoint::Destination, RoutePoint::Waypoint}) {
       Stored(point) = {static_cast<float>(card::RouteX(w_.m_AdbImage, point)),
@@ -194,6 +200,8 @@ bool DestinationPage::WriteRouteBlocks() {
 RouteWrite DestinationPage::CloseWriteReopen(const std::vector<uint8_t>& block0_before) {
   if (!CanWrite()) return RouteWrite::NotWritten;
   const bool written = WriteRouteBlocks();
+  // Stamped before the handle is let go: a change made while it is open again shows as one.
+  stamp_ = written ? platform::StampNow(w_.m_Services.files, card::RouteFilePath(w_.m_szDrive)) : std::nullopt;
   w_.m_hAdb.Close();
   RouteWrite outcome = RouteWrite::Written;
   if (!written) {
@@ -204,7 +212,7 @@ RouteWrite DestinationPage::CloseWriteReopen(const std::vector<uint8_t>& block0_
                                                     : RouteWrite::Unsure;
   }
   OpenRouteFile();
-  writable_ = written && w_.m_hAdb.IsOpen();
+  writable_ = written && w_.m_hAdb.IsOpen() && stamp_.has_value();
   return outcome;
 }
 
@@ -234,6 +242,19 @@ void DestinationPage::ReportFailedWrite(RouteWrite outcome) {
   }
 }
 
+// Another program may have written the route file since the page read it (the handle
+// keeps only other windows out). Then nothing is written over it: the user is told and
+// the page shows what the card holds now.
+bool DestinationPage::RouteFileAsRead() {
+  if (stamp_ && platform::StillAsRead(w_.m_Services.files, card::RouteFilePath(w_.m_szDrive), *stamp_)) {
+    return true;
+  }
+  w_.PanelMessage1->Hide();
+  ReadAdb();
+  ShowNotice(Box(), kRouteChangedElsewhere);
+  return false;
+}
+
 void DestinationPage::Register() {
   if (!AskYesNo(Box(), kAskRegister, kRegisterCaption)) return;
   w_.stMessage1->SetCaption(kWriting);
@@ -254,6 +275,7 @@ void DestinationPage::Register() {
     ShowNotice(Box(), kRouteNotWritten);
     return;
   }
+  if (!RouteFileAsRead()) return;
 
   const PlaceNamer place_name = [this](float x, float y) {
     std::string name;
@@ -306,6 +328,7 @@ void DestinationPage::Delete(RoutePoint point) {
     ShowNotice(Box(), kRouteNotWritten);
     return;
   }
+  if (!RouteFileAsRead()) return;
   // The delete button takes no focus: a field of the other point may still be in the
   // middle of an edit, whose check must run when it is left.
   const uint8_t text_changed = w_.m_bTextChanged;

@@ -24,6 +24,10 @@ inline constexpr char16_t kNotANumber[] = u"数値を入力してください。
 inline constexpr char16_t kNotWholeNumber[] =
     u"度と分には整数を入力してください。書き込みは行われませんでした。";
 // A register or delete that could not write the route file.
+// The route file was no longer what the page had read: nothing was written over it.
+inline constexpr char16_t kRouteChangedElsewhere[] =
+    u"ルートファイルが別のプログラムで変更されていたため、書き込みませんでした。"
+    u"カードには変更後の内容が残っています。その内容を読み直して表示します。";
 inline constexpr char16_t kRouteNotWritten[] =
     u"ルートファイルに書き込めませんでした。変更は保存されていません。";
 // A register or delete whose last steps failed after the points were written.

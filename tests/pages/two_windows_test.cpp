@@ -1,0 +1,183 @@
+// Two windows of the program on one card: only one edits it at a time, and a file changed
+// behind a page's back (by another program) is never written over.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include "pages/messages.h"
+#include "tests/pages/page_fixture.h"
+
+namespace pages {
+namespace {
+
+using Texts = std::vector<std::u16string>;
+constexpr size_t kDestinationName = 512 + 136;
+
+// Another window: its own platform objects, the same card folder attached at E:.
+struct SecondWindow {
+  SecondWindow(const std::string& card_root, CLog& log) {
+    platform.volumes.AttachFolder(card_root, 'E');
+    window = std::make_unique<TFNaviEdit>(platform.services(), log, boundary, orbis, route);
+    InstallPages(*window);
+    window->FormCreate();
+    driver = std::make_unique<testing_support::HeadlessDriver>(window->Form(), platform.message_box);
+  }
+  std::u16string LastMessage() const {
+    return platform.message_box.shown.empty() ? u"" : platform.message_box.shown.back().Text();
+  }
+  int Page() const { return window->nbMainMenu->PageIndex(); }
+
+  testing_support::TestPlatform platform;
+  geo::CBoundary boundary;
+  card::COrbis orbis{platform.files, platform.clock, platform.message_box};
+  card::AdbImage route;
+  std::unique_ptr<TFNaviEdit> window;
+  std::unique_ptr<testing_support::HeadlessDriver> driver;
+};
+
+// Every file below a folder with its bytes, to show that nothing on the card changed.
+std::map<std::string, std::string> Snapshot(const std::string& root) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    files[entry.path().string()] = bytes.str();
+  }
+  return files;
+}
+
+std::string NameAt(const std::string& bytes, size_t offset) {
+  return bytes.substr(offset, bytes.find('\0', offset) - offset);
+}
+
+class TwoWindowsTest : public PageTest {
+ protected:
+  TwoWindowsTest() {
+    card.RouteFile(DestinationOnly(1, 10800000, 4200000, "Home"));
+    card.VersionIni("[Version]\r\nGPS Version=1.0.0\r\nFirm Version=1.0.0\r\nNavi Version=1.0.0\r\n");
+    card.FavList({});
+  }
+};
+
+TEST_F(TwoWindowsTest, ASecondWindowOpensNoPageOfACardAnotherWindowHolds) {
+  Start();
+  SecondWindow second(card.host_root(), log);
+  const auto before = Snapshot(card.host_root());
+  ui::Control* buttons[] = {second.window->btnDestination, second.window->btnEditBookmark,
+                            second.window->btnEditUserPoint, second.window->btnSetGPS,
+                            second.window->btnSetFirm,       second.window->btnSetNavi};
+  for (ui::Control* button : buttons) {
+    SCOPED_TRACE(button->Name());
+    const size_t shown = second.platform.message_box.shown.size();
+    second.driver->Click(*button);
+    EXPECT_EQ(second.Page(), TFNaviEdit::kMenuPage);
+    ASSERT_EQ(second.platform.message_box.shown.size(), shown + 1);
+    EXPECT_EQ(second.LastMessage(), kCardInUseMessage);
+  }
+  EXPECT_EQ(Snapshot(card.host_root()), before);
+
+  // The first window edits on as before.
+  OpenDestinationPage();
+  driver->Enter(*window->edDesName, u"First");
+  Register();
+  EXPECT_EQ(NameAt(RouteBytes(), kDestinationName), "First");
+}
+
+TEST_F(TwoWindowsTest, TheSecondWindowEditsOnceTheFirstLetsTheCardGo) {
+  testing_support::CardBuilder other_card{platform, {.letter = 'D'}};
+  other_card.NaviExe();
+  struct Case {
+    const char* how;
+    std::function<void()> let_go;
+  };
+  const Case cases[] = {
+      {"window closed",
+       [this] {
+         driver.reset();
+         window.reset();
+       }},
+      {"released for an eject", [this] { window->ReleaseCard(); }},
+      {"another card selected",
+       [this] {
+         ASSERT_TRUE(driver->Pick(*window->ComboBoxDrive, u"D:"));
+         driver->Leave();
+         ASSERT_EQ(window->m_szDrive, "D:");
+       }},
+      {"card removed", [this] { platform.volumes.Detach('E'); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    if (!platform.volumes.Find('E')) platform.volumes.AttachFolder(card.host_root(), 'E');
+    Start();
+    ASSERT_EQ(window->m_szDrive, "E:");
+    SecondWindow second(card.host_root(), log);
+    second.driver->Click(*second.window->btnDestination);
+    ASSERT_EQ(second.LastMessage(), kCardInUseMessage);
+
+    c.let_go();
+    second.driver->Click(*second.window->btnDestination);
+    ASSERT_EQ(second.Page(), TFNaviEdit::kDestinationPage);
+    second.driver->Enter(*second.window->edDesName, u"Second");
+    second.driver->AnswerNext(platform::MessageAnswer::Yes);
+    second.driver->Click(*second.window->TntButton13);
+    EXPECT_EQ(NameAt(RouteBytes(), kDestinationName), "Second");
+
+    // Now the first window is the one refused, until the second lets go.
+    if (window && platform.volumes.Find('E')) {
+      if (window->m_szDrive != "E:") {
+        ASSERT_TRUE(driver->Pick(*window->ComboBoxDrive, u"E:"));
+        driver->Leave();
+      }
+      const size_t shown = platform.message_box.shown.size();
+      OpenDestinationPage();
+      EXPECT_EQ(window->nbMainMenu->PageIndex(), TFNaviEdit::kMenuPage);
+      ASSERT_EQ(platform.message_box.shown.size(), shown + 1);
+      EXPECT_EQ(platform.message_box.shown.back().Text(), kCardInUseMessage);
+    }
+    card.RouteFile(DestinationOnly(1, 10800000, 4200000, "Home"));
+  }
+}
+
+// Another program rewrites the route file while the page shows it: the register or delete
+// writes nothing, says so, and the page shows what the card now holds.
+TEST_F(TwoWindowsTest, ARouteFileChangedBehindThePageIsNotWrittenOver) {
+  struct Case {
+    const char* what;
+    std::function<void()> write;
+  };
+  const Case cases[] = {
+      {"register", [this] { Register(); }},
+      {"delete", [this] { Delete(*window->btnDesDelete); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    card.RouteFile(DestinationOnly(1, 10800000, 4200000, "Home"));
+    StartOnDestinationPage();
+    ASSERT_EQ(driver->TextOf("edDesName"), u"Home");
+    driver->Enter(*window->edDesName, u"Typed");
+
+    card.RouteFile(DestinationOnly(1, 10900000, 4300000, "Elsewhere"));
+    const std::string changed = RouteBytes();
+    c.write();
+    EXPECT_EQ(RouteBytes(), changed);
+    ASSERT_FALSE(Messages().empty());
+    EXPECT_EQ(Messages().back(), kRouteChangedElsewhere);
+    EXPECT_EQ(driver->TextOf("edDesName"), u"Elsewhere");
+    EXPECT_FALSE(window->PanelMessage1->Visible());
+
+    // Read again, the page writes over what it now shows.
+    driver->Enter(*window->edDesName, u"Again");
+    Register();
+    EXPECT_EQ(NameAt(RouteBytes(), kDestinationName), "Again");
+    EXPECT_NE(Messages().back(), kRouteChangedElsewhere);
+  }
+}
+
+}  // namespace
+}  // namespace pages
