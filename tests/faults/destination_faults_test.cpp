@@ -39,7 +39,9 @@ class DestinationFaults : public PageTest {
     const std::string now = RouteBytes();
     ASSERT_TRUE(now == old_bytes_ || now == new_bytes) << "the route file is neither old nor new";
     if (now == old_bytes_) {
-      EXPECT_EQ(After(), kRouteNotWritten);
+      // A failed read of the file's check counts as a change made elsewhere: nothing is
+      // written then either, and that message says so.
+      EXPECT_TRUE(After() == kRouteNotWritten || After() == kRouteChangedElsewhere);
       ++outcomes_["not written"];
     } else if (After().empty()) {
       if (with_panel) {
