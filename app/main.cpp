@@ -21,6 +21,7 @@
 #include "platform/host/drive_watch.h"
 #include "platform/text.h"
 #include "ui/qt/binding.h"
+#include "ui/qt/first_paint.h"
 #include "ui/qt/fonts.h"
 #include "ui/qt/shell_services.h"
 #include "ui/qt/translations.h"
@@ -41,14 +42,18 @@ struct CardOption {
 struct Options {
   std::vector<CardOption> cards;
   std::string screenshots;  // empty: run the window
+  bool exit_after_first_paint = false;
 };
 
 void Usage() {
   std::fprintf(
       stderr,
-      "usage: tarnix-manager [--card DIR[:LETTER]]... [--screenshots DIR]\n"
+      "usage: tarnix-manager [--card DIR[:LETTER]]... [--screenshots DIR] [--exit-after-first-paint]\n"
       "  --card DIR[:LETTER]  attach a folder as a removable FAT32 card (at LETTER, E: on by default)\n"
-      "  --screenshots DIR    render every page to PNG files in DIR and exit\n");
+      "  --screenshots DIR    render every page to PNG files in DIR and exit\n"
+      "  --exit-after-first-paint\n"
+      "                       print the resident memory once the main menu is painted, and exit\n"
+      "                       (for the start-up benchmark)\n");
 }
 
 bool ParseOptions(int argc, char** argv, Options* options) {
@@ -68,6 +73,8 @@ bool ParseOptions(int argc, char** argv, Options* options) {
       }
       card.folder = value;
       options->cards.push_back(card);
+    } else if (arg == "--exit-after-first-paint") {
+      options->exit_after_first_paint = true;
     } else if (arg == "--help" || arg == "-h") {
       Usage();
       std::exit(0);
@@ -235,6 +242,7 @@ int main(int argc, char** argv) {
       result = RenderPages(window, binding, QString::fromLocal8Bit(options.screenshots.c_str()));
     } else {
       poll.start(platform::host::DriveWatch::kPollPeriod);
+      if (options.exit_after_first_paint) ui_qt::QuitAfterFirstPaint(binding.Window());
       binding.Window().ShowCentred();
       result = app.exec();
       poll.stop();

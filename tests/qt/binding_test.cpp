@@ -179,6 +179,39 @@ TEST_F(BindingTest, AClickedButtonTakesTheFocusSoTheFieldsExitRunsFirst) {
   EXPECT_EQ(small.form.FocusedControl(), small.apply);
 }
 
+// Qt hands a click's focus to the nearest parent that takes it; a flat button lying on the
+// list or on the window must leave the field focused, with no OnExit.
+TEST_F(BindingTest, AClickedFlatButtonLeavesTheFocusWhereItWas) {
+  ui::SpeedButton* on_list = small.form.Create<ui::SpeedButton>("btnOnList", small.list);
+  on_list->SetBounds(200, ui::ListView::kHeaderHeight, 40, 18);
+  on_list->OnClick = [this](ui::Control&) { small.events.push_back("list button click"); };
+  ui::SpeedButton* on_form = small.form.Create<ui::SpeedButton>("btnOnForm", nullptr);
+  on_form->SetBounds(320, 10, 40, 20);
+  on_form->OnClick = [this](ui::Control&) { small.events.push_back("form button click"); };
+  auto* digits = Widget<QLineEdit>("edDigits");
+  QTest::mouseClick(digits, Qt::LeftButton);
+  ASSERT_EQ(small.form.FocusedControl(), small.digits);
+  small.events.clear();
+
+  for (const char* name : {"btnOnList", "btnOnForm"}) {
+    SCOPED_TRACE(name);
+    QWidget* button = binding.WidgetNamed(name);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isVisible());
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(small.form.FocusedControl(), small.digits);
+    EXPECT_EQ(QApplication::focusWidget(), digits);
+  }
+  EXPECT_EQ(small.events, (std::vector<std::string>{"list button click", "form button click"}));
+
+  // A click on the list's own rows still takes the focus, running the field's OnExit.
+  QTest::mouseClick(Widget<ListWidget>("lvRows")->Client(), Qt::LeftButton, {},
+                    QPoint(20, ui::ListView::kHeaderHeight + 9));
+  EXPECT_EQ(small.form.FocusedControl(), small.list);
+  EXPECT_EQ(small.events.back(), "digits exit");
+  EXPECT_EQ(small.list->Selected(), 0);
+}
+
 TEST_F(BindingTest, MessageBoxesAndOtherWindowsMoveNoModelFocus) {
   // Activating the window made Qt focus its first edit; the model's focus stays on the form.
   QApplication::processEvents();
