@@ -212,6 +212,38 @@ TEST_F(BindingTest, AClickedFlatButtonLeavesTheFocusWhereItWas) {
   EXPECT_EQ(small.list->Selected(), 0);
 }
 
+// Widgets are made when their controls first come into view, and then stack as the model's
+// controls do (in creation order), whatever order they were made in.
+TEST(LazyWidgets, AControlBecomesAWidgetWhenFirstInViewAndKeepsItsPlaceInTheStack) {
+  ui::Form form{"FLazy"};
+  form.SetClientSize(300, 200);
+  ui::Edit* shown = form.Create<ui::Edit>("edShown", nullptr);
+  shown->SetBounds(10, 10, 100, 20);
+  ui::Edit* parked = form.Create<ui::Edit>("edParked", nullptr);
+  parked->SetBounds(-1000, 40, 100, 20);
+  ui::Edit* hidden = form.Create<ui::Edit>("edHidden", nullptr);
+  hidden->SetBounds(10, 70, 100, 20);
+  hidden->Hide();
+  ui::Edit* later = form.Create<ui::Edit>("edLater", nullptr);  // made after, lies on top
+  later->SetBounds(60, 40, 100, 20);
+  Binding binding(form);
+  QWidget& window = binding.Window();
+  auto made = [&window]() {
+    QStringList names;
+    for (const QLineEdit* edit : window.findChildren<QLineEdit*>()) names << edit->objectName();
+    names.sort();
+    return names;
+  };
+  EXPECT_EQ(made(), (QStringList{"edLater", "edShown"}));
+
+  parked->SetLeft(10);
+  hidden->Show();
+  EXPECT_EQ(made(), (QStringList{"edHidden", "edLater", "edParked", "edShown"}));
+  EXPECT_EQ(window.childAt(30, 50), window.findChild<QLineEdit*>("edParked"));
+  EXPECT_EQ(window.childAt(80, 50), window.findChild<QLineEdit*>("edLater"));
+  EXPECT_EQ(window.findChild<QLineEdit*>("edParked")->geometry(), QRect(10, 40, 100, 20));
+}
+
 TEST_F(BindingTest, MessageBoxesAndOtherWindowsMoveNoModelFocus) {
   // Activating the window made Qt focus its first edit; the model's focus stays on the form.
   QApplication::processEvents();
