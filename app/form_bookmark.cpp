@@ -45,5 +45,7 @@ void TFNaviEdit::BuildBookmarkPage() {
 
   TntButton3 = form_parts::RegisterButton(m_Form, "TntButton3", page);
   btnGoMenu1 = form_parts::ReturnButton(m_Form, "btnGoMenu1", page);
+  btnFavExport = form_parts::BottomRowButton(m_Form, "btnFavExport", page, 0, u"書き出し");
+  btnFavImport = form_parts::BottomRowButton(m_Form, "btnFavImport", page, 1, u"読み込み");
   PanelMessage2 = form_parts::MessagePanel(m_Form, "PanelMessage2", page, "stMessage2", &stMessage2);
 }

@@ -56,9 +56,14 @@ void TFNaviEdit::BuildMenuPage() {
     *b.member = button;
   }
 
+  // Opens the backups of the selected card (app/backup_dialog.cpp).
+  btnBackup = Place<ui::SpeedButton>(m_Form, "btnBackup", page, 290, 481, 110, 23, u"バックアップ");
+  btnBackup->SetFlat(false);
   ComboBoxDrive = Place<ui::ComboBox>(m_Form, "ComboBoxDrive", page, 540, 482, 100, 21);
   ComboBoxDrive->SetAccessibleName(u"SDカードのドライブ");
   TntSpeedButton1 = Place<ui::SpeedButton>(m_Form, "TntSpeedButton1", page, 650, 481, 100, 23, u"Search");
   TntSpeedButton1->SetFlat(false);
+  btnEjectCard = Place<ui::SpeedButton>(m_Form, "btnEjectCard", page, 420, 481, 110, 23, u"カードを取り外す");
+  btnEjectCard->SetFlat(false);
   lblVer = form_parts::TextLabel(m_Form, "lblVer", page, 16, 540, 120, u"Ver. 1.0.0");
 }

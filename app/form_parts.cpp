@@ -57,6 +57,16 @@ ui::Button* RegisterButton(ui::Form& form, std::string name, ui::Page* page) {
   return button;
 }
 
+ui::Button* BottomRowButton(ui::Form& form, std::string name, ui::Page* page, int slot,
+                            std::u16string_view text) {
+  // Right of the return button (which ends at 175), a gap of 25 before each.
+  constexpr int kWidth = 120;
+  auto* button = Place<ui::Button>(form, std::move(name), page, 40 + 135 + 25 + slot * (kWidth + 25),
+                                   kBottomButtonTop, kWidth, 50, text);
+  button->SetFontHeight(kLargeFontHeight);
+  return button;
+}
+
 ui::Panel* MessagePanel(ui::Form& form, std::string name, ui::Page* page, std::string text_name,
                         ui::StaticText** text) {
   constexpr int kWidth = 137;

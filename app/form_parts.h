@@ -41,6 +41,9 @@ ui::Label* PageTitle(ui::Form& form, std::string name, ui::Page* page, std::u16s
 // "メインメニュー" at the bottom left and "登録" at the bottom right.
 ui::Button* ReturnButton(ui::Form& form, std::string name, ui::Page* page);
 ui::Button* RegisterButton(ui::Form& form, std::string name, ui::Page* page);
+// A button of the bottom row between those two, `slot` 0 or 1 from the left.
+ui::Button* BottomRowButton(ui::Form& form, std::string name, ui::Page* page, int slot,
+                            std::u16string_view text);
 // A hidden "書き込み中" panel in the middle of the page, with its text.
 ui::Panel* MessagePanel(ui::Form& form, std::string name, ui::Page* page, std::string text_name,
                         ui::StaticText** text);

@@ -16,5 +16,6 @@ void TFNaviEdit::BuildUserPointPage() {
   lvUser->SetAccessibleName(u"ユーザーポイント一覧");
   TntButton15 = form_parts::RegisterButton(m_Form, "TntButton15", page);
   btnGoMenu2 = form_parts::ReturnButton(m_Form, "btnGoMenu2", page);
+  btnUserExport = form_parts::BottomRowButton(m_Form, "btnUserExport", page, 0, u"書き出し");
   PanelMessage3 = form_parts::MessagePanel(m_Form, "PanelMessage3", page, "stMessage3", &stMessage3);
 }

@@ -4,23 +4,33 @@
 #include <QApplication>
 #include <QDir>
 #include <QTimer>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "app/backup_dialog.h"
 #include "app/main_window.h"
 #include "app/shown_text.h"
+#include "backup/backup_guard.h"
+#include "backup/backup_store.h"
+#include "backup/card_identity.h"
 #include "card/orbis.h"
 #include "card/route_file.h"
 #include "geo/boundary.h"
 #include "log/log.h"
 #include "pages/install_pages.h"
 #include "platform/clock.h"
+#include "platform/command_line.h"
 #include "platform/debug_output.h"
 #include "platform/host/drive_watch.h"
+#include "platform/host/udisks_ejector.h"
 #include "platform/text.h"
+#include "tarnix_version.h"
 #include "ui/qt/binding.h"
+#include "ui/qt/file_picker.h"
 #include "ui/qt/first_paint.h"
 #include "ui/qt/fonts.h"
 #include "ui/qt/shell_services.h"
@@ -45,46 +55,59 @@ struct Options {
   bool exit_after_first_paint = false;
 };
 
-void Usage() {
-  std::fprintf(
-      stderr,
-      "usage: tarnix-manager [--card DIR[:LETTER]]... [--screenshots DIR] [--exit-after-first-paint]\n"
-      "  --card DIR[:LETTER]  attach a folder as a removable FAT32 card (at LETTER, E: on by default)\n"
-      "  --screenshots DIR    render every page to PNG files in DIR and exit\n"
-      "  --exit-after-first-paint\n"
-      "                       print the resident memory once the main menu is painted, and exit\n"
-      "                       (for the start-up benchmark)\n");
-}
+constexpr char kUsage[] =
+    "usage: tarnix-manager [--card DIR[:LETTER]]... [--screenshots DIR] [--exit-after-first-paint]\n"
+    "Edits the route, favorites and user points of a car navigation card and installs its updates.\n"
+    "  --card DIR[:LETTER]  attach a folder as a removable FAT32 card (at LETTER, E: on by default)\n"
+    "  --screenshots DIR    render every page to PNG files in DIR and exit\n"
+    "  --exit-after-first-paint\n"
+    "                       print the resident memory once the main menu is painted, and exit\n"
+    "                       (for the start-up benchmark)\n"
+    "  --help               show this help and exit\n"
+    "  --version            show the version and exit\n";
 
-bool ParseOptions(int argc, char** argv, Options* options) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if ((arg == "--card" || arg == "--screenshots") && i + 1 < argc) {
-      std::string value = argv[++i];
-      if (arg == "--screenshots") {
-        options->screenshots = value;
-        continue;
-      }
-      CardOption card;
-      const size_t n = value.size();
-      if (n > 2 && value[n - 2] == ':' && std::isalpha(static_cast<unsigned char>(value[n - 1]))) {
-        card.letter = static_cast<char>(std::toupper(static_cast<unsigned char>(value[n - 1])));
-        value.resize(n - 2);
-      }
-      card.folder = value;
-      options->cards.push_back(card);
-    } else if (arg == "--exit-after-first-paint") {
-      options->exit_after_first_paint = true;
-    } else if (arg == "--help" || arg == "-h") {
-      Usage();
-      std::exit(0);
-    } else {
-      std::fprintf(stderr, "tarnix-manager: unknown or incomplete option '%s'\n", arg.c_str());
-      Usage();
-      return false;
-    }
+constexpr platform::OptionSpec kOptions[] = {
+    {"--card", true}, {"--screenshots", true}, {"--exit-after-first-paint", false}};
+
+// Parses the command line; exits at once for --help, --version and a line it cannot use.
+Options ParseOptionsOrExit(int argc, char** argv) {
+  const platform::CommandLineResult parsed =
+      platform::ParseCommandLine(std::span<const char* const>(argv + 1, argc - 1), kOptions);
+  if (!parsed.ok() || !parsed.line.operands.empty()) {
+    const std::string why =
+        parsed.ok() ? "unexpected argument '" + parsed.line.operands.front() + "'" : parsed.error;
+    std::fprintf(stderr, "tarnix-manager: %s (see tarnix-manager --help)\n", why.c_str());
+    std::exit(kBadUsage);
   }
-  return true;
+  if (parsed.line.help) {
+    std::fputs(kUsage, stdout);
+    std::exit(0);
+  }
+  if (parsed.line.version) {
+    std::printf("tarnix-manager %s\n", TARNIX_VERSION);
+    std::exit(0);
+  }
+  Options options;
+  for (const auto& [name, given] : parsed.line.options) {
+    if (name == "--screenshots") {
+      options.screenshots = given;
+      continue;
+    }
+    if (name == "--exit-after-first-paint") {
+      options.exit_after_first_paint = true;
+      continue;
+    }
+    std::string value = given;
+    CardOption card;
+    const size_t n = value.size();
+    if (n > 2 && value[n - 2] == ':' && std::isalpha(static_cast<unsigned char>(value[n - 1]))) {
+      card.letter = static_cast<char>(std::toupper(static_cast<unsigned char>(value[n - 1])));
+      value.resize(n - 2);
+    }
+    card.folder = value;
+    options.cards.push_back(card);
+  }
+  return options;
 }
 
 bool HasDisplay() {
@@ -111,6 +134,18 @@ class UnattendedMessageBox : public platform::MessageBox {
 class NoFolderPicker : public platform::FolderPicker {
  public:
   std::optional<std::string> Pick(std::string_view) override { return std::nullopt; }
+};
+
+class NoFilePicker : public platform::FilePicker {
+ public:
+  std::optional<platform::PickedFile> PickToSave(std::string_view, const std::vector<platform::FileFilter>&,
+                                                 std::string_view) override {
+    return std::nullopt;
+  }
+  std::optional<platform::PickedFile> PickToOpen(std::string_view,
+                                                 const std::vector<platform::FileFilter>&) override {
+    return std::nullopt;
+  }
 };
 
 // Goes to each page the way the main menu does (a page without a card is shown as it is)
@@ -158,8 +193,7 @@ int RenderPages(TFNaviEdit& window, ui_qt::Binding& binding, const QString& fold
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options options;
-  if (!ParseOptions(argc, argv, &options)) return kBadUsage;
+  const Options options = ParseOptionsOrExit(argc, argv);
   const bool rendering = !options.screenshots.empty();
   if (rendering && std::getenv("QT_QPA_PLATFORM") == nullptr) qputenv("QT_QPA_PLATFORM", "offscreen");
   if (!rendering && !HasDisplay()) {
@@ -171,7 +205,9 @@ int main(int argc, char** argv) {
 
   platform::VolumeTable volumes;
   for (const CardOption& card : options.cards) {
-    const char letter = volumes.AttachFolder(card.folder, card.letter);
+    // The identity the command-line tool gives the same folder, so both find its backups.
+    const backup::CardIdentity identity = backup::IdentityOfCopy(card.folder);
+    const char letter = volumes.AttachFolder(card.folder, card.letter, identity.label, identity.serial);
     if (letter == 0 || (card.letter != 0 && letter != card.letter)) {
       std::fprintf(stderr, "tarnix-manager: cannot attach '%s'%s%c: %s\n", card.folder.c_str(),
                    card.letter != 0 ? " at " : "", card.letter != 0 ? card.letter : ' ',
@@ -213,8 +249,19 @@ int main(int argc, char** argv) {
   ui_qt::QtWebBrowser browser;
   ui_qt::QtFolderCopier copier(files);
   platform::StderrDebugOutput debug_output;
-  const platform::Services services{volumes, files,   clock,  message_box,
-                                    picker,  browser, copier, debug_output};
+  ui_qt::QtFilePicker window_file_picker;
+  NoFilePicker no_file_picker;
+  platform::FilePicker& file_picker =
+      rendering ? static_cast<platform::FilePicker&>(no_file_picker) : window_file_picker;
+  platform::host::UdisksEjector ejector;
+  const platform::Services services{volumes, files,       clock,   message_box, picker,
+                                    browser, copier,      debug_output, file_picker, ejector};
+
+  // Each card is backed up before the first change of the run. Rendering pictures changes
+  // nothing (every question is answered No), so it leaves the user's backups alone.
+  backup::BackupStore backups(backup::BackupStore::DefaultRoot());
+  backup::BackupBeforeChange backup_guard(files, backups, clock, message_box);
+  if (!rendering) files.SetChangeGuard(&backup_guard);
 
   // The four objects that live once per process. The window installs the log as the one
   // that every layer traces to.
@@ -225,6 +272,7 @@ int main(int argc, char** argv) {
 
   TFNaviEdit window(services, log, boundary, orbis, route);
   pages::InstallPages(window);
+  BackupDialog backup_dialog(window, backups);
   window.FormCreate();
   int result = 0;
   {
@@ -232,6 +280,7 @@ int main(int argc, char** argv) {
     binding.SetShownText([&window](const ui::Control& edit) { return ShownText(window, edit); });
     window_boxes.SetOwner(&binding.Window());
     window_picker.SetOwner(&binding.Window());
+    window_file_picker.SetOwner(&binding.Window());
     copier.SetOwner(&binding.Window());
 
     // Drives come and go; a vanished one raises the removal notice.

@@ -41,6 +41,7 @@ void TFNaviEdit::WireOwnEvents() {
   ComboBoxDrive->OnSelect = [this](ui::Control& s) { ComboBoxDriveSelect(s); };
   ComboBoxDrive->OnKeyPress = [this](ui::Control& s, char16_t& key) { ComboBoxDriveKeyPress(s, key); };
   TntSpeedButton1->OnClick = [this](ui::Control& s) { TntSpeedButton1Click(s); };
+  btnEjectCard->OnClick = [this](ui::Control& s) { btnEjectCardClick(s); };
   btnDestination->OnClick = [this](ui::Control& s) { btnDestinationClick(s); };
   btnEditBookmark->OnClick = [this](ui::Control& s) { btnEditBookmarkClick(s); };
   btnEditUserPoint->OnClick = [this](ui::Control& s) { btnEditUserPointClick(s); };

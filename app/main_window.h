@@ -92,6 +92,8 @@ class TFNaviEdit {
   void ComboBoxDriveKeyPress(ui::Control& sender, char16_t& key);
   // The removal broadcast: any volume went away.
   void DriveRemoved();
+  // "カードを取り外す": safe removal of the selected card.
+  void btnEjectCardClick(ui::Control& sender);
 
   // Main menu.
   void btnDestinationClick(ui::Control& sender);
@@ -170,6 +172,8 @@ class TFNaviEdit {
   ui::SpeedButton* btnSetNavi = nullptr;
   ui::ComboBox* ComboBoxDrive = nullptr;
   ui::SpeedButton* TntSpeedButton1 = nullptr;  // "Search"
+  ui::SpeedButton* btnBackup = nullptr;        // "バックアップ"
+  ui::SpeedButton* btnEjectCard = nullptr;     // "カードを取り外す"
   ui::Label* lblVer = nullptr;
 
   // Page 1: destination and waypoint.
@@ -208,6 +212,8 @@ class TFNaviEdit {
   ui::StaticText* stFileName = nullptr;    // moved into lvFav by FormCreate
   ui::StaticText* stDontDelete = nullptr;  // moved into lvFav by FormCreate
   ui::Button* TntButton3 = nullptr;        // "登録"
+  ui::Button* btnFavExport = nullptr;      // "書き出し"
+  ui::Button* btnFavImport = nullptr;      // "読み込み"
   ui::Button* btnGoMenu1 = nullptr;
   ui::Panel* PanelMessage2 = nullptr;
   ui::StaticText* stMessage2 = nullptr;
@@ -215,7 +221,8 @@ class TFNaviEdit {
   // Page 3: user points.
   ui::Label* lblUser = nullptr;
   ui::ListView* lvUser = nullptr;
-  ui::Button* TntButton15 = nullptr;  // "登録"
+  ui::Button* TntButton15 = nullptr;    // "登録"
+  ui::Button* btnUserExport = nullptr;  // "書き出し"
   ui::Button* btnGoMenu2 = nullptr;
   ui::Panel* PanelMessage3 = nullptr;
   ui::StaticText* stMessage3 = nullptr;

@@ -20,29 +20,33 @@ std::string RootOf(char letter) {
   return std::string(1, letter) + ":\\";
 }
 
-}  // namespace
-
-int CopyDirAllToWinCe(platform::FileSystem& files, std::string_view folder, std::string_view extra) {
+// One folder of the search, already opened through its parent's handle. A folder that is
+// entered a second time (a link back up the tree) is searched no more, like one that
+// cannot be listed.
+int SearchFolder(platform::Folder folder, const std::string& path, std::string_view extra,
+                 platform::EnteredFolders& entered) {
   GetLog().Trace("CopyDirAllToWinCe.....\n");
-  std::string pattern(folder);
-  pattern += "\\*";
-  auto entries = files.List(folder);
+  if (!entered.Enter(folder)) return 0;
+  auto entries = folder.List();
   if (!entries) return 0;
-  GetLog().Trace("%s : szDirAll.....\n", pattern.c_str());
+  GetLog().Trace("%s\\* : szDirAll.....\n", path.c_str());
   for (const platform::FolderEntry& entry : *entries) {
     GetLog().Trace("%s : wfd.cFileName.....\n", entry.name.c_str());
-    if (entry.name == "." || entry.name == "..") continue;
     if (entry.is_folder) {
-      std::string inner(folder);
-      inner += '\\';
-      inner += entry.name;
-      if (inner.size() > kMaxPath) continue;
-      if (CopyDirAllToWinCe(files, inner, extra) == 1) return 1;
+      if (path.size() + 1 + entry.name.size() > kMaxPath) continue;
+      if (SearchFolder(folder.Open(entry), path + '\\' + entry.name, extra, entered) == 1) return 1;
     } else if (entry.name == "Navi.exe") {
       return 1;
     }
   }
   return 0;
+}
+
+}  // namespace
+
+int CopyDirAllToWinCe(platform::FileSystem& files, std::string_view folder, std::string_view extra) {
+  platform::EnteredFolders entered;
+  return SearchFolder(files.OpenFolder(folder), std::string(folder), extra, entered);
 }
 
 std::string GetDrvNameString(const platform::VolumeTable& volumes, char letter) {

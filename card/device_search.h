@@ -12,9 +12,10 @@
 namespace card {
 
 // 1 when a file named "Navi.exe" (exact bytes) lies anywhere below `folder` ("E:" for a
-// whole drive), else 0. Depth first, in listing order, stopping at the first match.
+// whole drive), else 0. Depth first, in listing order, stopping at the first match; a
+// folder reached again through a link is not searched again.
 // `extra` is handed on unchanged to the inner searches; callers pass "0". Folders whose
-// path would not fit a 259-byte path are not entered, which also ends any loop.
+// path would not fit a 259-byte path are not entered.
 int CopyDirAllToWinCe(platform::FileSystem& files, std::string_view folder, std::string_view extra);
 
 // Volume information of a drive letter; empty texts (and serial "00000000") when the

@@ -214,9 +214,17 @@ bool CMapFavorites::CommitOrUndo(const FavItem* previous_items, int previous_cou
 
 int CMapFavorites::Add(std::string_view name, int32_t longitude_units, int32_t latitude_units, float fourth,
                        uint8_t last_number) {
-  if (read_only_ || !IsStorableName(name) || count_ == kFavCapacity) return -1;
+  if (!IsStorableName(name)) return -1;
+  return AddItem(MakeItem(name, longitude_units, latitude_units, fourth, last_number));
+}
+
+int CMapFavorites::AddItem(const FavItem& item) {
+  const auto name_end = std::find(item.name, item.name + kFavNameBuffer, '\0');
+  const std::string_view name(item.name, static_cast<size_t>(name_end - item.name));
+  if (read_only_ || name.size() != item.name_length || !IsStorableName(name) || count_ == kFavCapacity) {
+    return -1;
+  }
   const std::vector<FavItem> previous(items_, items_ + count_);
-  const FavItem item = MakeItem(name, longitude_units, latitude_units, fourth, last_number);
   items_[count_++] = item;
   int index = count_ - 1;
   if (order_) {

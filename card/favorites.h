@@ -53,6 +53,9 @@ class CMapFavorites {
   // read-only store, or a failed write.
   int Add(std::string_view name, int32_t longitude_units, int32_t latitude_units, float fourth,
           uint8_t last_number);
+  // Adds a point whose WGS84 position and time are already set (an imported point keeps
+  // the file's own); refused and committed as Add.
+  int AddItem(const FavItem& item);
   // 1, or 0 for a bad index, a name the format cannot carry, a read-only store or a failed write.
   int Modify(int index, std::string_view name, int32_t longitude_units, int32_t latitude_units, float fourth,
              uint8_t last_number);

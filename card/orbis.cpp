@@ -1,6 +1,8 @@
 #include "card/orbis.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <map>
 
 #include "log/log.h"
 
@@ -57,6 +59,18 @@ bool IsUserFileType(int type) {
   return type >= kUserPointType && type <= kRclsPointType;
 }
 
+bool ByY(const OrbisRecord& a, const OrbisRecord& b) {
+  return a.YField() < b.YField();
+}
+
+// The editing order. Records of equal type and serial keep their order by y, the order
+// a load gives them, so the result is the same whichever order the table was in.
+bool ByTypeSerialThenY(const OrbisRecord& a, const OrbisRecord& b) {
+  if (a.Type() != b.Type()) return a.Type() < b.Type();
+  if (a.Serial() != b.Serial()) return a.Serial() < b.Serial();
+  return a.YField() < b.YField();
+}
+
 }  // namespace
 
 COrbis::COrbis(platform::FileSystem& files, platform::Clock& clock, platform::MessageBox& message_box)
@@ -64,6 +78,8 @@ COrbis::COrbis(platform::FileSystem& files, platform::Clock& clock, platform::Me
 
 void COrbis::Reset() {
   records_.clear();
+  y_order_pending_ = false;
+  orbis_order_pending_ = false;
   user_count_ = 0;
   type_counts_.fill(0);
   base_ = kOrbisDefaultBase;
@@ -113,8 +129,7 @@ int COrbis::Load(std::string_view orbis_path, std::string_view user_path) {
   user_file_savable_ = LoadUserFile(user_path, &user_whole);
   whole = whole && user_whole;
 
-  std::stable_sort(records_.begin(), records_.end(),
-                   [](const Entry& a, const Entry& b) { return a.record.YField() < b.record.YField(); });
+  y_order_pending_ = true;
   return whole ? 1 : 0;
 }
 
@@ -193,12 +208,27 @@ int COrbis::SaveUser() {
     files_.Delete(user_path_);
     return files_.Attributes(user_path_) ? 0 : 1;
   }
+  return files_.ReplaceWhole(user_path_, WriteUserPointFile(base_, type_counts_, UserRecordsInTableOrder())) ? 1
+                                                                                                              : 0;
+}
+
+std::vector<const OrbisRecord*> COrbis::UserRecordsInTableOrder() const {
   std::vector<const OrbisRecord*> user_records;
   user_records.reserve(user_count_);
+  if (active_) {
+    // The user records are the table's tail once active.
+    for (int p = UserFirst(); p < TotalCount(); ++p) user_records.push_back(&records_[p].record);
+    return user_records;
+  }
   for (const Entry& entry : records_) {
     if (entry.from_user_file) user_records.push_back(&entry.record);
   }
-  return files_.ReplaceWhole(user_path_, WriteUserPointFile(base_, type_counts_, user_records)) ? 1 : 0;
+  // Their order within the table ordered by y, without ordering the whole table.
+  if (y_order_pending_) {
+    std::stable_sort(user_records.begin(), user_records.end(),
+                     [](const OrbisRecord* a, const OrbisRecord* b) { return ByY(*a, *b); });
+  }
+  return user_records;
 }
 
 int COrbis::SaveNames(std::string_view path) {
@@ -218,37 +248,40 @@ int COrbis::SaveNames(std::string_view path) {
 
 void COrbis::SetActive(int on) {
   if (on == 0 || active_) return;
-  // The user records stay after orbis.orb's, whatever types a file holds.
-  std::stable_sort(records_.begin(), records_.end(), [](const Entry& a, const Entry& b) {
-    if (a.from_user_file != b.from_user_file) return b.from_user_file;
-    if (a.record.Type() != b.record.Type()) return a.record.Type() < b.record.Type();
-    return a.record.Serial() < b.record.Serial();
-  });
+  // The user records stay after orbis.orb's, whatever types a file holds. Only they are
+  // ordered now; orbis.orb's part waits for the first look at it.
+  if (y_order_pending_) {
+    y_order_pending_ = false;  // still as loaded: orbis.orb's records, then the user records
+  } else {
+    std::stable_partition(records_.begin(), records_.end(), [](const Entry& e) { return !e.from_user_file; });
+  }
+  std::stable_sort(records_.begin() + UserFirst(), records_.end(),
+                   [](const Entry& a, const Entry& b) { return ByTypeSerialThenY(a.record, b.record); });
+  orbis_order_pending_ = true;
   int64_t numbers = static_cast<int64_t>(counters_.user_number) + counters_.other_number - 2;
   if (names_table_ && NameCount() % 100 == 0 && NameCount() < numbers) Renumber();
   active_ = true;
 }
 
-// Gives the user records of types 22 and 23 fresh serials from 1 and pairs name record
-// i with user record i. Nothing is written here; the next saves write the new numbers.
+// Gives every user record a fresh serial (types 22 and 23 from their counters, others
+// following the previous number) and moves each name along with the record it names:
+// a name belongs to the record of its type whose serial equals its key, wherever both
+// lie in their tables. A name that matches no record (left from a point deleted on the
+// device) is kept with a number above every number given, so that it names no point
+// now or later. Nothing is written here; the next saves write the new numbers.
 void COrbis::Renumber() {
-  int first = UserFirst();
+  const int first = UserFirst();
+  std::vector<bool> claimed(names_.size(), false);
+  std::vector<UserNameRecord> kept;
+  kept.reserve(names_.size());
   counters_.user_number = 1;
   counters_.other_number = 1;
-  std::stable_sort(names_.begin(), names_.end(),
-                   [](const UserNameRecord& a, const UserNameRecord& b) { return a.Type() < b.Type(); });
-  auto by_key = [](const UserNameRecord& a, const UserNameRecord& b) { return a.Key() < b.Key(); };
-  int count = NameCount();
-  int user_names = std::clamp<int>(counters_.user_held, 0, count);
-  int other_names = std::clamp<int>(counters_.other_held, 0, count - user_names);
-  std::stable_sort(names_.begin(), names_.begin() + user_names, by_key);
-  std::stable_sort(names_.begin() + user_names, names_.begin() + user_names + other_names, by_key);
-
-  int paired = std::min(count, user_count_);
   uint32_t number = 0;
-  for (int i = 0; i < paired; ++i) {
-    OrbisRecord& record = records_[first + i].record;
-    int type = record.Type();
+  std::map<int, uint32_t> highest;  // per type other than 22 and 23
+  for (int p = first; p < TotalCount(); ++p) {
+    OrbisRecord& record = records_[p].record;
+    const int type = record.Type();
+    const int old_key = static_cast<int>(record.Serial());
     if (type == kUserPointType) {
       number = static_cast<uint32_t>(counters_.user_number);
     } else if (type == kOclsPointType) {
@@ -257,11 +290,50 @@ void COrbis::Renumber() {
       ++number;
     }
     number &= kOrbisSerialMax;
-    names_[i].SetKeyHigh(static_cast<int32_t>(number / 1024));
-    names_[i].SetKeyLow(static_cast<int32_t>(number % 1024));
+    for (size_t n = 0; n < names_.size(); ++n) {
+      if (claimed[n] || names_[n].Type() != type || names_[n].Key() != old_key) continue;
+      claimed[n] = true;
+      UserNameRecord name = names_[n];
+      name.SetKeyHigh(static_cast<int32_t>(number / 1024));
+      name.SetKeyLow(static_cast<int32_t>(number % 1024));
+      kept.push_back(name);
+      break;
+    }
     record.SetSerial(number);
     if (type == kUserPointType) Bump(counters_.user_number);
     if (type == kOclsPointType) Bump(counters_.other_number);
+    highest[type] = std::max(highest[type], number);
+  }
+  for (size_t n = 0; n < names_.size(); ++n) {
+    if (claimed[n]) continue;
+    UserNameRecord name = names_[n];
+    const int type = name.Type();
+    uint32_t free_number = 0;
+    if (type == kUserPointType) {
+      free_number = static_cast<uint32_t>(counters_.user_number);
+      Bump(counters_.user_number);
+    } else if (type == kOclsPointType) {
+      free_number = static_cast<uint32_t>(counters_.other_number);
+      Bump(counters_.other_number);
+    } else {
+      free_number = ++highest[type];
+    }
+    free_number &= kOrbisSerialMax;
+    name.SetKeyHigh(static_cast<int32_t>(free_number / 1024));
+    name.SetKeyLow(static_cast<int32_t>(free_number % 1024));
+    kept.push_back(name);
+  }
+  // Type-22 names first, then the others, each ordered by key, as the device keeps them.
+  std::stable_sort(kept.begin(), kept.end(), [](const UserNameRecord& a, const UserNameRecord& b) {
+    const bool a_user = a.Type() == kUserPointType, b_user = b.Type() == kUserPointType;
+    if (a_user != b_user) return a_user;
+    return a.Key() < b.Key();
+  });
+  names_ = std::move(kept);
+  counters_.user_held = 0;
+  counters_.other_held = 0;
+  for (const UserNameRecord& name : names_) {
+    Bump(name.Type() == kUserPointType ? counters_.user_held : counters_.other_held);
   }
 }
 
@@ -276,22 +348,48 @@ int COrbis::CountBefore(int type) const {
   return sum;
 }
 
+void COrbis::SettleOrderAt(int p) const {
+  if (!active_) {
+    if (y_order_pending_) {
+      std::stable_sort(records_.begin(), records_.end(),
+                       [](const Entry& a, const Entry& b) { return ByY(a.record, b.record); });
+      y_order_pending_ = false;
+    }
+    return;
+  }
+  if (orbis_order_pending_ && p < UserFirst()) {
+    std::stable_sort(records_.begin(), records_.begin() + UserFirst(),
+                     [](const Entry& a, const Entry& b) { return ByTypeSerialThenY(a.record, b.record); });
+    orbis_order_pending_ = false;
+  }
+}
+
 const OrbisRecord* COrbis::GetRecord(int p) const {
   if (p < 0 || p >= TotalCount()) return nullptr;
+  SettleOrderAt(p);
   return &records_[p].record;
 }
 
 OrbisRecord* COrbis::GetRecord(int p) {
   if (p < 0 || p >= TotalCount()) return nullptr;
+  SettleOrderAt(p);
   return &records_[p].record;
 }
 
 std::optional<OrbisPoint> COrbis::GetUserPos(int i) const {
+  std::optional<OrbisUnits> units = GetUserUnits(i);
+  if (!units) return std::nullopt;
+  return OrbisPoint{static_cast<float>(units->x), static_cast<float>(units->y)};
+}
+
+std::optional<OrbisUnits> COrbis::GetUserUnits(int i) const {
   if (!active_ || i < 0 || i >= user_count_) return std::nullopt;
   const OrbisRecord& record = records_[UserFirst() + i].record;
-  int64_t x = static_cast<int64_t>(base_[0]) + 4 * static_cast<int64_t>(record.XField());
-  int64_t y = static_cast<int64_t>(base_[1]) + 4 * static_cast<int64_t>(record.YField());
-  return OrbisPoint{static_cast<float>(x), static_cast<float>(y)};
+  auto unit = [](int32_t base, uint32_t field) {
+    const int64_t value = static_cast<int64_t>(base) + 4 * static_cast<int64_t>(field);
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+  };
+  return OrbisUnits{unit(base_[0], record.XField()), unit(base_[1], record.YField())};
 }
 
 int COrbis::DeleteUser(int i) {
@@ -312,13 +410,9 @@ int COrbis::FindName(int key, int type) const {
 }
 
 std::u16string COrbis::GetName(int high, int low, int type) const {
-  int key = NameKey(high, low);
-  for (const UserNameRecord& record : names_) {
-    if (record.Type() != type) continue;
-    if (record.Key() == key) return record.Name();
-    if (record.Key() > key) break;
-  }
-  return {};
+  // Every record is looked at: a file written elsewhere may hold its names in any order.
+  int found = FindName(NameKey(high, low), type);
+  return found >= 0 ? names_[found].Name() : std::u16string();
 }
 
 int COrbis::NameRoom() const {
@@ -338,7 +432,12 @@ int COrbis::SetName(std::u16string_view text, int type, int high, int low) {
   record.SetKeyLow(low);
   record.SetType(type);
   record.SetName(text);
-  names_.push_back(record);
+  // Before the first name of its type with a greater key, so that one type's names stay
+  // ordered by key for whoever reads them in order.
+  const int key = record.Key();
+  auto at = std::find_if(names_.begin(), names_.end(),
+                         [&](const UserNameRecord& other) { return other.Type() == type && other.Key() > key; });
+  names_.insert(at, record);
   if (type == kUserPointType) {
     Bump(counters_.user_number);
     Bump(counters_.user_held);

@@ -5,6 +5,10 @@
 // In memory the records of both files form one table, orbis.orb's first. Every record
 // remembers which file it came from, so that saving writes exactly the user records
 // even when a file breaks the rule that orbis.orb holds only types 0 to 21.
+//
+// The table's orders (by y after a load, by type and serial once active) are settled on
+// the first look at the part that needs them: the page reads only the user records, so
+// a point database of a million records is never sorted for it.
 #pragma once
 
 #include <array>
@@ -25,6 +29,12 @@ namespace card {
 struct OrbisPoint {
   float x = 0;  // map units, Tokyo datum
   float y = 0;
+};
+
+// A position in whole map units, Tokyo datum.
+struct OrbisUnits {
+  int32_t x = 0;
+  int32_t y = 0;
 };
 
 class COrbis {
@@ -61,14 +71,16 @@ class COrbis {
   OrbisRecord* GetRecord(int p);
   // Position of user record i; none when not active or i is out of range.
   std::optional<OrbisPoint> GetUserPos(int i) const;
+  // The same position in whole map units (beyond the int32 range it saturates).
+  std::optional<OrbisUnits> GetUserUnits(int i) const;
   // Removes user record i and rewrites user.orb. 1 when removed and saved.
   int DeleteUser(int i);
 
   int FindName(int key, int type) const;
-  // The name of a key, relying on one type's names being ordered by key.
+  // The name of a key, wherever its record lies in the table.
   std::u16string GetName(int high, int low, int type) const;
-  // Replaces the name of the key or adds a name record. 1 when stored, 0 when there is
-  // no name table or it is full.
+  // Replaces the name of the key or adds a name record, placed so that the names of one
+  // type stay ordered by key. 1 when stored, 0 when there is no name table or it is full.
   int SetName(std::u16string_view text, int type, int high, int low);
   int DeleteName(int high, int low, int type);
 
@@ -85,6 +97,9 @@ class COrbis {
   void Reset();
   bool LoadUserFile(std::string_view user_path, bool* whole);
   void Renumber();
+  // Puts the part of the table that position p lies in into the order due now.
+  void SettleOrderAt(int p) const;
+  std::vector<const OrbisRecord*> UserRecordsInTableOrder() const;
   int NameRoom() const;
   int UserFirst() const { return TotalCount() - user_count_; }
 
@@ -92,7 +107,12 @@ class COrbis {
   platform::Clock& clock_;
   platform::MessageBox& message_box_;
 
-  std::vector<Entry> records_;
+  // Mutable because a look at a record settles the order that is due (see above).
+  mutable std::vector<Entry> records_;
+  // After a load: orbis.orb's records, then user.orb's, both as read, not yet by y.
+  mutable bool y_order_pending_ = false;
+  // Once active: orbis.orb's records not yet ordered by type and serial.
+  mutable bool orbis_order_pending_ = false;
   int user_count_ = 0;
   std::array<int32_t, kOrbisTypeTableSize> type_counts_{};
   OrbisBase base_ = kOrbisDefaultBase;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/main_window.h"
 #include "card/card_paths.h"
@@ -44,6 +45,14 @@ struct CardIdentity {
   bool operator==(const CardIdentity&) const = default;
 };
 
+// What a register or delete left on the card.
+enum class RouteWrite {
+  Written,
+  WrittenWithError,  // a step after block 0 failed, but block 0 holds the change
+  NotWritten,        // block 0 is as it was
+  Unsure,            // block 0 is neither, or cannot be read back
+};
+
 class DestinationPage {
  public:
   explicit DestinationPage(TFNaviEdit& w) : w_(w) {}
@@ -74,7 +83,9 @@ class DestinationPage {
  private:
   void OpenRouteFile();
   bool WriteRouteBlocks();
-  bool CloseWriteReopen();
+  RouteWrite CloseWriteReopen(const std::vector<uint8_t>& block0_before);
+  std::optional<std::vector<uint8_t>> ReadBlock0FromCard();
+  void ReportFailedWrite(RouteWrite outcome);
   void ShowPoint(RoutePoint point, CLog* trace);
   std::optional<CardIdentity> SelectedCard() const;
   bool CanWrite() const;
@@ -177,13 +188,50 @@ bool DestinationPage::WriteRouteBlocks() {
 }
 
 // Writes the six blocks, closes the file and opens it again. After a failed write the
-// file no longer matches the image, so nothing more is written until the page is reloaded.
-bool DestinationPage::CloseWriteReopen() {
-  const bool written = CanWrite() && WriteRouteBlocks();
+// file no longer matches the image, so nothing more is written until the page is
+// reloaded; the card is read back to tell what it now holds. Only block 0 changes: the
+// other blocks go back with the bytes they were read with.
+RouteWrite DestinationPage::CloseWriteReopen(const std::vector<uint8_t>& block0_before) {
+  if (!CanWrite()) return RouteWrite::NotWritten;
+  const bool written = WriteRouteBlocks();
   w_.m_hAdb.Close();
+  RouteWrite outcome = RouteWrite::Written;
+  if (!written) {
+    const std::optional<std::vector<uint8_t>> on_card = ReadBlock0FromCard();
+    outcome = !on_card                                ? RouteWrite::Unsure
+              : *on_card == w_.m_AdbImage.blocks[0] ? RouteWrite::WrittenWithError
+              : *on_card == block0_before           ? RouteWrite::NotWritten
+                                                    : RouteWrite::Unsure;
+  }
   OpenRouteFile();
   writable_ = written && w_.m_hAdb.IsOpen();
-  return written;
+  return outcome;
+}
+
+std::optional<std::vector<uint8_t>> DestinationPage::ReadBlock0FromCard() {
+  card::AdbImage scratch;
+  card::AdbOpenResult opened = card::AdbOpen(w_.m_Services.files, scratch, card::RouteFilePath(w_.m_szDrive),
+                                             card::kAdbIdentityName);
+  if (opened.status != card::AdbOpenStatus::Opened || !card::AdbReadBlock(opened.file, scratch, 0))
+    return std::nullopt;
+  return scratch.blocks[0];
+}
+
+// The message after a register or delete whose write failed, saying what the card holds.
+void DestinationPage::ReportFailedWrite(RouteWrite outcome) {
+  switch (outcome) {
+    case RouteWrite::Written:
+      return;
+    case RouteWrite::WrittenWithError:
+      ShowNotice(Box(), kRouteWrittenDespiteError);
+      return;
+    case RouteWrite::NotWritten:
+      ShowNotice(Box(), kRouteNotWritten);
+      return;
+    case RouteWrite::Unsure:
+      ShowNotice(Box(), kRouteWriteUnsure);
+      return;
+  }
 }
 
 void DestinationPage::Register() {
@@ -214,23 +262,39 @@ void DestinationPage::Register() {
   };
   const std::pair<RoutePoint, const ComposedPoint*> points[] = {{RoutePoint::Destination, &*destination},
                                                                 {RoutePoint::Waypoint, &*waypoint}};
-  for (const auto& [point, composed] : points) {
-    const std::optional<PointToStore> stored = PointToRegister(
-        w_.m_AdbImage, point, Shown(point), ChangesOf(point), *composed, NameEdit(point).Text(), place_name);
-    if (!stored) continue;
-    StorePoint(w_.m_AdbImage, point, *stored);
-    if (stored->in_area) Stored(point) = {static_cast<float>(stored->x), static_cast<float>(stored->y)};
+  std::optional<PointToStore> to_store[2];
+  for (int i = 0; i < 2; ++i) {
+    const auto& [point, composed] = points[i];
+    const PointChanges changes = ChangesOf(point);
+    to_store[i] = PointToRegister(w_.m_AdbImage, point, Shown(point), changes, *composed, NameEdit(point).Text(),
+                                  place_name);
+    // A typed position outside the valid area would erase the point: only the delete
+    // button removes one.
+    if (to_store[i] && changes.position && !to_store[i]->in_area) {
+      w_.PanelMessage1->Hide();
+      ShowNotice(Box(), kNoCoordinate);
+      return;
+    }
+  }
+  const std::vector<uint8_t> block0_before = w_.m_AdbImage.blocks[0];
+  for (int i = 0; i < 2; ++i) {
+    const RoutePoint point = points[i].first;
+    if (!to_store[i]) continue;
+    StorePoint(w_.m_AdbImage, point, *to_store[i]);
+    if (to_store[i]->in_area) Stored(point) = {static_cast<float>(to_store[i]->x), static_cast<float>(to_store[i]->y)};
   }
 
-  if (CloseWriteReopen()) {
+  const RouteWrite outcome = CloseWriteReopen(block0_before);
+  if (outcome == RouteWrite::Written || outcome == RouteWrite::WrittenWithError)
     for (RoutePoint point : {RoutePoint::Destination, RoutePoint::Waypoint}) Shown(point) = OnScreen(point);
+  if (outcome == RouteWrite::Written) {
     w_.stMessage1->SetCaption(kWritingDone);
     w_.m_Form.Repaint();
     w_.m_Services.clock.Sleep(1000);
     w_.PanelMessage1->Hide();
   } else {
     w_.PanelMessage1->Hide();
-    ShowNotice(Box(), kRouteNotWritten);
+    ReportFailedWrite(outcome);
   }
 }
 
@@ -254,9 +318,10 @@ void DestinationPage::Delete(RoutePoint point) {
   w_.m_nWarned = warned;
   Shown(point) = OnScreen(point);
   Stored(point) = {0, 0};
+  const std::vector<uint8_t> block0_before = w_.m_AdbImage.blocks[0];
   ClearPoint(w_.m_AdbImage, point);
 
-  if (!CloseWriteReopen()) ShowNotice(Box(), kRouteNotWritten);
+  ReportFailedWrite(CloseWriteReopen(block0_before));
 }
 
 void DestinationPage::NameExit(RoutePoint point) {

@@ -181,6 +181,7 @@ void FavoritesPage::FavListDraw(int item) {
   w_.m_Log.Trace("FavListDraw.....\n");
   ui::ListView& list = *w_.lvFavList;
   list.ClearItems();
+  w_.m_nRowChanged.fill(0);
   const ui::ListItem* folder_item = w_.lvFav->Item(item);
   if (folder_item == nullptr) return;
   const int number = ReadWholeNumber(folder_item->caption).value_or(0);
@@ -241,6 +242,9 @@ void FavoritesPage::FavListDraw(int item) {
     ParkAllPointRows();
   }
   list.EndUpdate();
+  // Filling the fields ran their change handlers; only what the user edits from here on
+  // is written by the next register.
+  w_.m_nRowChanged.fill(0);
 }
 
 void FavoritesPage::lvFavListDrawItem(ui::ListView& list, int item, const ui::Rect& rect, ui::ItemState state,
@@ -306,7 +310,6 @@ void FavoritesPage::lvFavClick() {
   w_.lvFavList->ClearItems();
   w_.m_nFavListShown = 0;
   FavListDraw(selected);
-  w_.m_nRowChanged.fill(0);
 }
 
 void FavoritesPage::SelectFolderRowOf(const ui::Control& control) {

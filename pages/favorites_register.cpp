@@ -2,12 +2,14 @@
 // folder delete and folder rename.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/main_window.h"
 #include "card/card_paths.h"
 #include "card/favorites.h"
 #include "geo/datum.h"
+#include "geo/dms.h"
 #include "geo/map_units.h"
 #include "log/log.h"
 #include "pages/coordinate_fields.h"
@@ -31,15 +33,29 @@ struct RowToWrite {
   int32_t y = 0;
 };
 
-std::optional<RowToWrite> ReadRow(TFNaviEdit& w, int row) {
+// A row as register would write it, or the message that refuses it: its degrees and
+// minutes must be whole numbers, its position inside the valid area (a row that a field
+// check never saw, pasted or left unchecked, can be outside), and its name one that the
+// name field would have accepted.
+struct ReadResult {
+  std::optional<RowToWrite> row;
+  std::u16string_view refusal;
+};
+
+ReadResult ReadRow(TFNaviEdit& w, int row) {
   const std::optional<ComposedPoint> point =
       ComposePointTexts(GetPointTexts(FavoriteRowControls(w, row)), nullptr);
-  if (!point) return std::nullopt;
+  if (!point) return {std::nullopt, kNotWholeNumber};
+  if (!geo::InValidArea(point->longitude, point->latitude)) return {std::nullopt, kNoCoordinate};
+  const std::u16string& name = w.pEdFavListName[row]->Text();
+  if (name.size() > kTypedNameMaxCharacters) return {std::nullopt, kNameTooLong};
+  if (!FavoriteNameStorable(name)) return {std::nullopt, kFavNameBadCharacter};
   float tokyo_longitude = 0;
   float tokyo_latitude = 0;
   geo::WGS2Bessel(point->longitude, point->latitude, tokyo_longitude, tokyo_latitude);
-  return RowToWrite{platform::WideToAnsi(w.pEdFavListName[row]->Text()),
-                    geo::LongitudeToUnits(tokyo_longitude), geo::LatitudeToUnits(tokyo_latitude)};
+  return {RowToWrite{platform::WideToAnsi(name), geo::LongitudeToUnits(tokyo_longitude),
+                     geo::LatitudeToUnits(tokyo_latitude)},
+          {}};
 }
 
 std::string PointFileOf(TFNaviEdit& w, int folder) {
@@ -78,17 +94,26 @@ void FavoritesPage::TntButton3Click() {
   platform::MessageBox& box = w_.m_Services.message_box;
   if (!AskYesNo(box, kAskRegister, kRegisterCaption)) return;
 
-  const int rows = std::min(w_.lvFavList->Count(), w_.m_pFav->Count());
-  // Every row that will be written is read first, so that a text the fields should have
-  // refused stops the register before anything is written or shown.
+  card::CMapFavorites& store = *w_.m_pFav;
+  const int rows = std::min(w_.lvFavList->Count(), store.Count());
+  // Every row that will be written is read first, so that a row that cannot be written
+  // stops the register before anything is written or shown; the edits stay in the fields.
   std::vector<std::optional<RowToWrite>> read(rows);
   for (int p = 0; p < rows; ++p) {
-    if (MoveTarget(p, shown) < 0 && !w_.m_nRowChanged[p]) continue;
-    read[p] = ReadRow(w_, p);
-    if (!read[p]) {
-      ShowNotice(box, kNotWholeNumber);
+    const bool moves = MoveTarget(p, shown) >= 0;
+    if (!moves && !w_.m_nRowChanged[p]) continue;
+    // A folder the store cannot rewrite (unreadable, or more points than it holds) would
+    // keep a moved point while its new folder gains it.
+    if (moves && store.IsReadOnly()) {
+      ShowNotice(box, kCannotMove);
       return;
     }
+    const ReadResult result = ReadRow(w_, p);
+    if (!result.row) {
+      ShowNotice(box, result.refusal);
+      return;
+    }
+    read[p] = result.row;
   }
 
   w_.PanelMessage2->Show();
@@ -97,7 +122,6 @@ void FavoritesPage::TntButton3Click() {
 
   bool all_written = true;
   std::vector<int> moved;
-  card::CMapFavorites& store = *w_.m_pFav;
   for (int p = 0; p < rows; ++p) {
     const card::FavItem* point = store.GetItem(p);
     if (!read[p] || point == nullptr) continue;

@@ -1,6 +1,7 @@
 #include "pages/install_pages.h"
 
 #include "pages/destination_page.h"
+#include "pages/exchange_buttons.h"
 #include "pages/favorites_page.h"
 #include "pages/update_page.h"
 #include "pages/user_point_page.h"
@@ -12,6 +13,7 @@ void InstallPages(TFNaviEdit& window) {
   InstallFavoritesPage(window);
   InstallUserPointPage(window);
   InstallUpdatePages(window);
+  InstallExchangeButtons(window);
 }
 
 }  // namespace pages

@@ -26,6 +26,12 @@ inline constexpr char16_t kNotWholeNumber[] =
 // A register or delete that could not write the route file.
 inline constexpr char16_t kRouteNotWritten[] =
     u"ルートファイルに書き込めませんでした。変更は保存されていません。";
+// A register or delete whose last steps failed after the points were written.
+inline constexpr char16_t kRouteWrittenDespiteError[] =
+    u"ルートファイルの書き込み中にエラーが発生しましたが、目的地と経由地はカードに書き込まれました。";
+// A failed write after which the card's points could not be confirmed as old or new.
+inline constexpr char16_t kRouteWriteUnsure[] =
+    u"ルートファイルの書き込みに失敗しました。目的地と経由地が正しく書き込まれたか確認できません。";
 // The selected card changed while the destination page was open: the page now shows the
 // route file of the card selected, and nothing typed before was written.
 inline constexpr char16_t kRouteReloaded[] =

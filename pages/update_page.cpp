@@ -9,6 +9,7 @@
 #include "card/card_paths.h"
 #include "card/version_ini.h"
 #include "log/log.h"
+#include "pages/copy_report.h"
 #include "pages/messages.h"
 #include "pages/release_search.h"
 #include "platform/ini.h"
@@ -98,6 +99,19 @@ void Register(TFNaviEdit& w, const UpdateKind& kind) {
 
   if (CopiesOntoItself(files, *release, destination)) return Refuse(w);
 
+  // A release that cannot fit is refused before anything is written. Without a measure
+  // of the card the copy goes ahead: it stops cleanly when the card runs full.
+  const std::optional<platform::FolderCopyPlan> plan = platform::PlanFolderCopy(files, source, destination);
+  if (!plan) return Refuse(w);
+  if (const std::optional<platform::VolumeSpace> space = files.Space(destination)) {
+    const uint64_t needed = plan->SpaceNeeded(space->cluster_bytes);
+    if (needed > space->free_bytes) {
+      ShowNotice(w.m_Services.message_box, NotEnoughSpaceMessage(needed, space->free_bytes));
+      w.m_bFolderSelected = 0;
+      return;
+    }
+  }
+
   const std::string version = platform::GetPrivateProfileString(
       files, card::kVersionSection, kind.key, card::kDefaultVersion, kReleaseVersionBuffer, *version_file);
   std::string& card_version = w.*kind.card_version;
@@ -109,8 +123,13 @@ void Register(TFNaviEdit& w, const UpdateKind& kind) {
   }
 
   // A copy that failed or was cancelled has not installed the release: the card keeps
-  // the version it records.
-  if (ExCopyFile(w, source, destination) != 0) return Refuse(w);
+  // the version it records, and the user learns which files it did replace.
+  const platform::FolderCopyOutcome copied = ExCopyFile(w, source, destination);
+  if (copied.status != platform::CopyStatus::Done) {
+    ShowNotice(w.m_Services.message_box, CopyStoppedMessage(copied));
+    w.m_bFolderSelected = 0;
+    return;
+  }
   if (platform::WritePrivateProfileString(files, card::kVersionSection, kind.key, version,
                                           card::VersionIniPath(w.m_szDrive))) {
     card_version = version;
@@ -131,7 +150,8 @@ void Install(TFNaviEdit& w, const UpdateKind& kind, ui::Control* folder_button,
 
 }  // namespace
 
-int ExCopyFile(TFNaviEdit& w, const std::string& source, const std::string& destination) {
+platform::FolderCopyOutcome ExCopyFile(TFNaviEdit& w, const std::string& source,
+                                       const std::string& destination) {
   w.m_Log.Trace("ExCopyFile.....\n");
   return w.m_Services.folder_copier.Copy(source, destination);
 }

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/folder_copy.h"
+
 class TFNaviEdit;
 
 namespace pages {
@@ -17,8 +19,9 @@ inline constexpr char16_t kUpdated[] = u"正常更新されました";
 std::u16string GetFolderSelection(TFNaviEdit& window);
 
 // Copies what `source` ("X:\release\Data\*.*") names into the `destination` folder,
-// creating folders and replacing files without asking. 0 on success, else the copier's code.
-int ExCopyFile(TFNaviEdit& window, const std::string& source, const std::string& destination);
+// creating folders and replacing files without asking; what the card now holds.
+platform::FolderCopyOutcome ExCopyFile(TFNaviEdit& window, const std::string& source,
+                                       const std::string& destination);
 
 // Plugs the three pages into the window: folder buttons, register buttons and the folder
 // edits that take no typing.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "geo/boundary.h"
 #include "geo/datum.h"
 #include "geo/dms.h"
+#include "geo/map_units.h"
 #include "log/log.h"
 #include "pages/messages.h"
 #include "platform/text.h"
@@ -57,10 +59,10 @@ class UserPointPage {
       w_.m_nUserFirst = orbis.CountBefore(card::kUserPointType);
       const card::OrbisRecord* record = orbis.GetRecord(w_.m_nUserFirst + i);
       if (record == nullptr) break;
-      const card::OrbisPoint pos = PositionOf(*record, i);
+      const card::OrbisUnits units = UnitsOf(*record, i);
 
       float lon = 0, lat = 0;
-      geo::Bessel2WGS(pos.x * 1.25e-5f, pos.y / 120000.0f, lon, lat);
+      geo::Bessel2WGS(geo::LongitudeFromUnits(units.x), geo::LatitudeFromUnits(units.y), lon, lat);
       const geo::Dms e = geo::SplitDms(lon);
       const geo::Dms n = geo::SplitDms(lat);
 
@@ -69,7 +71,8 @@ class UserPointPage {
       std::u16string name = orbis.GetName(record->SerialHigh(), record->SerialLow(), record->Type());
       if (name.empty()) {
         std::string place;
-        if (w_.m_Boundary.Lookup(pos.x, pos.y, &place, nullptr, kBoundaryNameLimit))
+        if (w_.m_Boundary.Lookup(static_cast<float>(units.x), static_cast<float>(units.y), &place, nullptr,
+                                 kBoundaryNameLimit))
           name = platform::AnsiToWide(place);
       }
       w_.lvUser->AddSubItem(i, name);
@@ -86,10 +89,9 @@ class UserPointPage {
         if (key == u'\r') NameExit(s);
       };
 
-      const std::string position = "E" + std::to_string(e.degrees) + "," + std::to_string(e.minutes) + "," +
-                                   std::to_string(static_cast<int>(e.seconds)) + " N" +
-                                   std::to_string(n.degrees) + "," + std::to_string(n.minutes) + "," +
-                                   std::to_string(static_cast<int>(n.seconds));
+      char position[80];
+      std::snprintf(position, sizeof position, "E%d,%d,%d N%d,%d,%d", e.degrees, e.minutes,
+                    static_cast<int>(e.seconds), n.degrees, n.minutes, static_cast<int>(n.seconds));
       w_.lvUser->AddSubItem(i, platform::AnsiToWide(position));
 
       ui::ComboBox* road = w_.pCbRoad[i];
@@ -250,11 +252,11 @@ class UserPointPage {
     return w_.m_nUserFirst + row - (w_.m_Orbis.TotalCount() - w_.m_Orbis.UserCount());
   }
 
-  card::OrbisPoint PositionOf(const card::OrbisRecord& record, int row) const {
-    if (auto pos = w_.m_Orbis.GetUserPos(UserIndexOf(row))) return *pos;
+  card::OrbisUnits UnitsOf(const card::OrbisRecord& record, int row) const {
+    if (auto units = w_.m_Orbis.GetUserUnits(UserIndexOf(row))) return *units;
     const card::OrbisBase& base = w_.m_Orbis.Base();
-    return {static_cast<float>(base[0] + 4.0 * record.XField()),
-            static_cast<float>(base[1] + 4.0 * record.YField())};
+    return {geo::TruncateToInt32(base[0] + 4.0L * record.XField()),
+            geo::TruncateToInt32(base[1] + 4.0L * record.YField())};
   }
 
   std::u16string StoredName(int row) const {

@@ -6,10 +6,15 @@
 #include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 #include "platform/text.h"
@@ -145,17 +150,6 @@ void CloseQuietly(int fd) {
   if (fd >= 0) ::close(fd);
 }
 
-bool WriteAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    ssize_t written = ::write(fd, data, size);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    data += written;
-    size -= static_cast<size_t>(written);
-  }
-  return true;
-}
-
 std::string TemporaryNameBeside(const HostPath& host) {
   static std::atomic<unsigned> counter{0};
   return host.parent + (host.parent == "/" ? "" : "/") + ".~tarnix-" + std::to_string(getpid()) + "-" +
@@ -239,9 +233,40 @@ bool File::Flush() {
   return fd_ >= 0 && fsync(fd_) == 0;
 }
 
+bool File::CopyFrom(File& source, size_t size, size_t* done, bool* unsupported) {
+  *done = 0;
+  *unsupported = false;
+  if (fd_ < 0 || source.fd_ < 0) return false;
+  for (;;) {
+    const ssize_t copied = ::copy_file_range(source.fd_, nullptr, fd_, nullptr, size, 0);
+    if (copied >= 0) {
+      *done = static_cast<size_t>(copied);
+      return true;
+    }
+    if (errno == EINTR) continue;
+    // Files on two different file systems, or a kernel or file system without the call.
+    *unsupported = errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP ||
+                   errno == EBADF || errno == EPERM;
+    return false;
+  }
+}
+
 void File::Close() {
   if (fd_ >= 0) ::close(fd_);  // closing the last descriptor releases the lock
   fd_ = -1;
+}
+
+bool FileSystem::MayChange(char drive, FileError* error) {
+  const Volume* volume = volumes_.Find(drive);
+  if (guard_ == nullptr || volume == nullptr) return true;
+  const std::pair<std::string, uint32_t> key{volume->host_root, volume->serial};
+  if (allowed_.count(key) != 0) return true;
+  if (!guard_->AllowChanges(drive)) {
+    SetError(error, FileError::AccessDenied);
+    return false;
+  }
+  allowed_.insert(key);
+  return true;
 }
 
 std::optional<std::string> FileSystem::Resolve(std::string_view path) const {
@@ -262,6 +287,8 @@ File FileSystem::Open(std::string_view path, Access access, Share share, Disposi
     SetError(error, FileError::AccessDenied);
     return File();
   }
+  const bool changes = access != Access::Read || disposition != Disposition::OpenExisting;
+  if (changes && !MayChange(host->drive, error)) return File();
   int flags = access == Access::Read ? O_RDONLY : access == Access::Write ? O_WRONLY : O_RDWR;
   switch (disposition) {
     case Disposition::OpenExisting:
@@ -339,6 +366,7 @@ bool FileSystem::Delete(std::string_view path, FileError* error) {
     SetError(error, FileError::AccessDenied);
     return false;
   }
+  if (!MayChange(host->drive, error)) return false;
   int held_fd = -1;
   if (!NobodyHolds(host->path, &held_fd)) {
     SetError(error, FileError::SharingViolation);
@@ -357,6 +385,7 @@ bool FileSystem::CreateFolder(std::string_view path, FileError* error) {
     SetError(error, FileError::PathNotFound);
     return false;
   }
+  if (!host->is_root && !MayChange(host->drive, error)) return false;
   if (host->is_root || ::mkdir(host->path.c_str(), 0777) != 0) {
     SetError(error, host->is_root ? FileError::AlreadyExists : ErrorOf(errno, *host));
     return false;
@@ -380,6 +409,7 @@ bool FileSystem::RemoveFolder(std::string_view path, FileError* error) {
     SetError(error, FileError::PathNotFound);  // a file is not a folder to remove
     return false;
   }
+  if (!MayChange(host->drive, error)) return false;
   if (::rmdir(host->path.c_str()) != 0) {
     SetError(error, errno == ENOTEMPTY || errno == EEXIST ? FileError::AccessDenied : ErrorOf(errno, *host));
     return false;
@@ -408,6 +438,7 @@ bool FileSystem::Rename(std::string_view from, std::string_view to, FileError* e
     SetError(error, ErrorOf(errno, *source));
     return false;
   }
+  if (!MayChange(source->drive, error)) return false;
   std::string target_path = target->path;
   if (target_path == source->path) {
     // The target name matched the source regardless of case: a change of case only.
@@ -440,7 +471,11 @@ bool FileSystem::Rename(std::string_view from, std::string_view to, FileError* e
 }
 
 std::optional<std::vector<FolderEntry>> FileSystem::List(std::string_view folder) const {
-  // A search pattern for everything ("X:\Navi\*", "X:\Navi\*.*") lists the folder itself.
+  return OpenFolder(folder).List();
+}
+
+Folder FileSystem::OpenFolder(std::string_view folder) const {
+  // A search pattern for everything ("X:\Navi\*", "X:\Navi\*.*") names the folder itself.
   for (std::string_view pattern : {"\\*.*", "/*.*", "\\*", "/*"}) {
     if (folder.size() >= pattern.size() && folder.substr(folder.size() - pattern.size()) == pattern) {
       folder.remove_suffix(pattern.size());
@@ -448,23 +483,8 @@ std::optional<std::vector<FolderEntry>> FileSystem::List(std::string_view folder
     }
   }
   std::optional<HostPath> host = ResolveHost(volumes_, folder);
-  if (!host) return std::nullopt;
-  DIR* dir = opendir(host->path.c_str());
-  if (dir == nullptr) return std::nullopt;
-  std::vector<FolderEntry> entries;
-  while (dirent* entry = readdir(dir)) {
-    if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
-    FolderEntry item;
-    item.name = Utf8ToAnsi(entry->d_name);
-    if (entry->d_type == DT_DIR) {
-      item.is_folder = true;
-    } else if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
-      item.is_folder = IsFolder(host->path + "/" + entry->d_name);
-    }
-    entries.push_back(std::move(item));
-  }
-  closedir(dir);
-  return entries;
+  if (!host) return Folder();
+  return Folder::OpenHost(host->path);
 }
 
 std::optional<std::string> FileSystem::ReadAll(std::string_view path) {
@@ -482,6 +502,17 @@ std::optional<std::string> FileSystem::ReadAll(std::string_view path) {
 }
 
 ReplaceResult FileSystem::Replace(std::string_view path, std::string_view bytes, FileError* error) {
+  return ReplaceWith(
+      path,
+      [bytes](File& out) {
+        size_t written = 0;
+        return out.Write(bytes.data(), bytes.size(), &written) && written == bytes.size();
+      },
+      Durability::Synced, error);
+}
+
+ReplaceResult FileSystem::ReplaceWith(std::string_view path, const std::function<bool(File& temporary)>& fill,
+                                      Durability durability, FileError* error) {
   SetError(error, FileError::None);
   std::optional<HostPath> host = ResolveHost(volumes_, path);
   if (!host) {
@@ -496,6 +527,7 @@ ReplaceResult FileSystem::Replace(std::string_view path, std::string_view bytes,
     SetError(error, FileError::PathNotFound);
     return ReplaceResult::NotReplaced;
   }
+  if (!MayChange(host->drive, error)) return ReplaceResult::NotReplaced;
   // Hold the old file without sharing until it has been replaced, so nobody opens it
   // half way.
   int held_fd = -1;
@@ -521,9 +553,22 @@ ReplaceResult FileSystem::Replace(std::string_view path, std::string_view bytes,
   int status = fcntl(fd, F_GETFL);
   bool ok = status >= 0 && fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == 0;
   if (ok && had_old) ok = fchmod(fd, old_info.st_mode & 07777) == 0;
-  ok = ok && WriteAll(fd, bytes.data(), bytes.size()) && fsync(fd) == 0;
   int saved_errno = errno;
-  if (::close(fd) != 0 && ok) {
+  File out(fd);
+  if (ok) {
+    errno = 0;
+    ok = fill(out);
+    saved_errno = errno;
+  }
+  // The old name must never reach bytes that are not all on the card yet; a new name
+  // may wait for the caller's one sync of the volume.
+  const bool sync_now = durability == Durability::Synced || had_old;
+  if (ok && sync_now && !out.Flush()) {
+    ok = false;
+    saved_errno = errno;
+  }
+  const int raw = std::exchange(out.fd_, -1);
+  if (::close(raw) != 0 && ok) {
     ok = false;
     saved_errno = errno;
   }
@@ -534,11 +579,13 @@ ReplaceResult FileSystem::Replace(std::string_view path, std::string_view bytes,
   if (!ok) {
     ::unlink(temporary.c_str());
     CloseQuietly(held_fd);
-    SetError(error,
-             saved_errno == ENOSPC || saved_errno == EFBIG ? FileError::Io : ErrorOf(saved_errno, *host));
+    SetError(error, saved_errno == ENOSPC || saved_errno == EFBIG || saved_errno == 0
+                        ? FileError::Io
+                        : ErrorOf(saved_errno, *host));
     return ReplaceResult::NotReplaced;
   }
   CloseQuietly(held_fd);
+  if (durability == Durability::Deferred) return ReplaceResult::Replaced;
   // Make the new name lasting too. Some file systems cannot sync a folder (EINVAL);
   // the data itself is already on disk then.
   int folder_fd = OpenWithoutBlocking(host->parent, O_RDONLY | O_DIRECTORY);
@@ -551,6 +598,55 @@ ReplaceResult FileSystem::Replace(std::string_view path, std::string_view bytes,
     }
   }
   return ReplaceResult::Replaced;
+}
+
+std::optional<VolumeSpace> FileSystem::Space(std::string_view path) const {
+  std::optional<HostPath> host = ResolveHost(volumes_, path);
+  if (!host) return std::nullopt;
+  const Volume* volume = volumes_.Find(host->drive);
+  if (volume == nullptr) return std::nullopt;
+  struct statvfs info;
+  if (statvfs(volume->host_root.c_str(), &info) != 0) return std::nullopt;
+  const uint64_t block = info.f_frsize != 0 ? info.f_frsize : info.f_bsize;
+  return VolumeSpace{static_cast<uint64_t>(info.f_bavail) * block, block};
+}
+
+bool FileSystem::SyncVolume(std::string_view path, const std::function<void()>& while_waiting) {
+  std::optional<HostPath> host = ResolveHost(volumes_, path);
+  if (!host) return false;
+  const Volume* volume = volumes_.Find(host->drive);
+  if (volume == nullptr) return false;
+  int fd = OpenWithoutBlocking(volume->host_root, O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return false;
+  if (!while_waiting) {
+    const bool synced = syncfs(fd) == 0;
+    ::close(fd);
+    return synced;
+  }
+  // Writing out a card can take seconds: the sync runs beside, and the caller's thread
+  // keeps its window alive meanwhile. The thread touches nothing but the descriptor.
+  std::mutex mutex;
+  std::condition_variable finished_signal;
+  bool finished = false;
+  bool synced = false;
+  std::thread worker([&] {
+    const bool ok = syncfs(fd) == 0;
+    std::lock_guard<std::mutex> lock(mutex);
+    synced = ok;
+    finished = true;
+    finished_signal.notify_one();
+  });
+  constexpr auto kLookAgain = std::chrono::milliseconds(50);
+  std::unique_lock<std::mutex> lock(mutex);
+  while (!finished_signal.wait_for(lock, kLookAgain, [&] { return finished; })) {
+    lock.unlock();
+    while_waiting();
+    lock.lock();
+  }
+  lock.unlock();
+  worker.join();
+  ::close(fd);
+  return synced;
 }
 
 }  // namespace platform

@@ -4,11 +4,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/folder.h"
 #include "platform/volumes.h"
 
 namespace platform {
@@ -52,6 +55,11 @@ class File {
   bool Seek(uint64_t offset);
   std::optional<uint64_t> Size() const;
   bool Flush();
+  // Copies up to `size` bytes from `source`'s position to this file's position inside the
+  // kernel; *done gets the count (0 at the source's end). False on failure, with
+  // *unsupported set when these two files cannot be copied that way (different file
+  // systems): the caller then reads and writes instead.
+  bool CopyFrom(File& source, size_t size, size_t* done, bool* unsupported);
   void Close();
 
  private:
@@ -62,9 +70,25 @@ class File {
 
 enum class ReplaceResult { Replaced, ReplacedNotSynced, NotReplaced };
 
-struct FolderEntry {
-  std::string name;  // code page 932
-  bool is_folder = false;
+// Consulted before the first change the program makes to a volume in a run: an open for
+// writing or one that may create, a replace, a rename, a delete, a folder made or removed.
+class ChangeGuard {
+ public:
+  virtual ~ChangeGuard() = default;
+  // True lets this and every later change to the volume go ahead; false makes this change
+  // fail with AccessDenied, and the guard is asked again before the next one.
+  virtual bool AllowChanges(char drive) = 0;
+};
+
+// How a replaced file reaches the disk. Synced: the new bytes and then the folder are
+// synced before the call returns. Deferred: the new bytes are synced before they take the
+// name of an existing file (so that name never holds a partial file); a new name waits
+// for the caller's one SyncVolume at the end of a larger job.
+enum class Durability { Synced, Deferred };
+
+struct VolumeSpace {
+  uint64_t free_bytes = 0;     // available to this program
+  uint64_t cluster_bytes = 0;  // the unit a file's size is rounded up to
 };
 
 class FileSystem {
@@ -72,6 +96,9 @@ class FileSystem {
   explicit FileSystem(VolumeTable& volumes) : volumes_(volumes) {}
 
   VolumeTable& Volumes() { return volumes_; }
+
+  // The guard stays with the file system for its life; null removes it.
+  void SetChangeGuard(ChangeGuard* guard) { guard_ = guard; }
 
   // The host path (UTF-8) of a program path: the drive picks the volume, each name is
   // matched exactly first and then regardless of ASCII letter case (the first match in
@@ -108,6 +135,10 @@ class FileSystem {
   // folder cannot be listed. A trailing "\*" or "\*.*" pattern is taken as the folder.
   std::optional<std::vector<FolderEntry>> List(std::string_view folder) const;
 
+  // The folder a path names, open for a walk below it (the same pattern rule as List);
+  // closed when it cannot be opened.
+  Folder OpenFolder(std::string_view folder) const;
+
   // Reads a whole file (shared reading); none when it cannot be opened or read.
   std::optional<std::string> ReadAll(std::string_view path);
 
@@ -121,9 +152,25 @@ class FileSystem {
   bool ReplaceWhole(std::string_view path, std::string_view bytes, FileError* error = nullptr) {
     return Replace(path, bytes, error) != ReplaceResult::NotReplaced;
   }
+  // The same with the bytes written by `fill` into the open temporary file; a `fill` that
+  // returns false (a failure or a cancel) removes the temporary file and the old one stays.
+  ReplaceResult ReplaceWith(std::string_view path, const std::function<bool(File& temporary)>& fill,
+                            Durability durability, FileError* error = nullptr);
+
+  // The free space of the volume that holds `path`; none for an unknown drive.
+  std::optional<VolumeSpace> Space(std::string_view path) const;
+  // Writes everything of the volume that holds `path` to its disk. A given `while_waiting`
+  // is called every 50 ms until it is done (the calling thread stays free for its window).
+  bool SyncVolume(std::string_view path, const std::function<void()>& while_waiting = {});
 
  private:
+  bool MayChange(char drive, FileError* error);
+
   VolumeTable& volumes_;
+  ChangeGuard* guard_ = nullptr;
+  // Volumes the guard has let through, by host folder and serial: another card put in at
+  // the same letter is asked about anew.
+  std::set<std::pair<std::string, uint32_t>> allowed_;
 };
 
 }  // namespace platform

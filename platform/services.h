@@ -1,6 +1,7 @@
 // Everything the program takes from its platform, handed down from main() or a test.
 #pragma once
 
+#include "platform/card_ejector.h"
 #include "platform/clock.h"
 #include "platform/debug_output.h"
 #include "platform/files.h"
@@ -18,6 +19,8 @@ struct Services {
   WebBrowser& web_browser;
   FolderCopier& folder_copier;
   DebugOutput& debug_output;
+  FilePicker& file_picker;
+  CardEjector& card_ejector;
 };
 
 }  // namespace platform

@@ -5,6 +5,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/folder_copy.h"
 
 namespace platform {
 
@@ -27,6 +30,29 @@ class FolderPicker {
   virtual std::optional<std::string> Pick(std::string_view title) = 0;
 };
 
+// One entry of a file dialog's type list.
+struct FileFilter {
+  std::string label;     // code page 932, as the list shows it: "GPX (*.gpx)"
+  std::string patterns;  // "*.gpx", several separated by blanks
+};
+
+struct PickedFile {
+  std::string path;  // host path (UTF-8): files on the PC are not on the card
+  int filter = 0;    // the index of the filter the user chose
+};
+
+class FilePicker {
+ public:
+  virtual ~FilePicker() = default;
+  // Lets the user name a file to write; none on cancel. Title in code page 932,
+  // `suggested_name` in UTF-8.
+  virtual std::optional<PickedFile> PickToSave(std::string_view title, const std::vector<FileFilter>& filters,
+                                               std::string_view suggested_name) = 0;
+  // Lets the user pick an existing file to read; none on cancel.
+  virtual std::optional<PickedFile> PickToOpen(std::string_view title,
+                                               const std::vector<FileFilter>& filters) = 0;
+};
+
 class WebBrowser {
  public:
   virtual ~WebBrowser() = default;
@@ -37,9 +63,9 @@ class FolderCopier {
  public:
   virtual ~FolderCopier() = default;
   // Copies what `source_pattern` ("X:\release\Data\*.*") matches, folders included, into
-  // `destination`, creating folders and replacing files without asking. 0 on success,
-  // otherwise an error code (a cancel included).
-  virtual int Copy(std::string_view source_pattern, std::string_view destination) = 0;
+  // `destination`, creating folders and replacing files without asking, each file only
+  // once it is complete (folder_copy.h). The outcome says what the destination now holds.
+  virtual FolderCopyOutcome Copy(std::string_view source_pattern, std::string_view destination) = 0;
 };
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <iconv.h>
 
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 namespace platform {
@@ -47,7 +48,9 @@ void AppendUtf16(std::u16string& out, char32_t point) {
   }
 }
 
-// One conversion descriptor per call: no state is shared between calls or threads.
+// A conversion descriptor kept open for the thread's lifetime: opening one makes the C
+// library load its conversion modules, which costs far more than converting a file name.
+// Every conversion starts from the initial state, so nothing carries over between calls.
 class Converter {
  public:
   Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
@@ -57,6 +60,9 @@ class Converter {
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
   bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+  void Reset() {
+    if (ok()) iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+  }
 
   // Converts as much as it can; on return *in/*in_left point at the first byte it
   // could not convert (or the end). Returns the errno of the stop, or 0.
@@ -79,13 +85,35 @@ class Converter {
   iconv_t cd_;
 };
 
+Converter& ToAnsi() {
+  thread_local Converter converter("CP932", "UTF-32LE");
+  converter.Reset();
+  return converter;
+}
+
+Converter& FromAnsi() {
+  thread_local Converter converter("UTF-16LE", "CP932");
+  converter.Reset();
+  return converter;
+}
+
+// Code page 932 holds the ASCII range as it is, so such text needs no conversion.
+template <typename Unit>
+bool IsAscii(std::basic_string_view<Unit> text) {
+  for (Unit unit : text) {
+    if (static_cast<uint32_t>(static_cast<std::make_unsigned_t<Unit>>(unit)) >= 0x80) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string WideToAnsi(std::u16string_view text) {
+  if (IsAscii(text)) return std::string(text.begin(), text.end());
   std::vector<char32_t> points = CodePoints(text, U'?');
   std::string out;
   out.reserve(text.size() * 2);
-  Converter converter("CP932", "UTF-32LE");
+  Converter& converter = ToAnsi();
   if (!converter.ok()) {
     for (char32_t point : points) out.push_back(point < 0x80 ? char(point) : '?');
     return out;
@@ -109,9 +137,10 @@ std::string WideToAnsi(std::u16string_view text) {
 }
 
 std::u16string AnsiToWide(std::string_view text) {
+  if (IsAscii(text)) return std::u16string(text.begin(), text.end());
   std::u16string out;
   out.reserve(text.size());
-  Converter converter("UTF-16LE", "CP932");
+  Converter& converter = FromAnsi();
   if (!converter.ok()) {
     for (unsigned char byte : text) out.push_back(byte < 0x80 ? char16_t(byte) : kUndecodable);
     return out;
@@ -139,7 +168,8 @@ bool IsAnsiLeadByte(unsigned char byte) {
 }
 
 bool IsValidAnsi(std::string_view text) {
-  Converter converter("UTF-16LE", "CP932");
+  if (IsAscii(text)) return true;
+  Converter& converter = FromAnsi();
   if (!converter.ok()) return false;
   const char* in = text.data();
   size_t in_left = text.size();
@@ -210,9 +240,11 @@ std::string WideToUtf8(std::u16string_view text) {
 }
 
 std::string AnsiToUtf8(std::string_view text) {
+  if (IsAscii(text)) return std::string(text);
   return WideToUtf8(AnsiToWide(text));
 }
 std::string Utf8ToAnsi(std::string_view text) {
+  if (IsAscii(text)) return std::string(text);
   return WideToAnsi(Utf8ToWide(text));
 }
 

@@ -59,6 +59,11 @@ char VolumeTable::AttachFolder(const std::string& host_folder, char preferred, s
   return 0;
 }
 
+bool VolumeTable::IsHostVolume(char letter) const {
+  const auto found = volumes_.find(DriveLetter(letter));
+  return found != volumes_.end() && found->second.from_host;
+}
+
 bool VolumeTable::Detach(char letter) {
   letter = DriveLetter(letter);
   if (letter == 0 || volumes_.erase(letter) == 0) return false;

@@ -48,6 +48,9 @@ class VolumeTable {
   // Bit 0 is A, bit 25 is Z.
   uint32_t LogicalDrives() const;
   const Volume* Find(char letter) const;
+  // True for a volume of the host's mounted file systems, false for an attached folder or
+  // an empty letter.
+  bool IsHostVolume(char letter) const;
   // Drive type of a root such as "E:\" (also "E:" or "E:/"); NoRootDir for an unknown
   // letter or anything else.
   DriveType TypeOfRoot(const std::string& root) const;

@@ -51,6 +51,9 @@ TEST_F(DeviceSearchTest, QualifiesOnlyRemovableFatDrivesHoldingTheProgram) {
        [](CardBuilder& c) { c.MakeFolder("Music/a/b").WriteFile("Photos/x.jpg", "x").NaviExe("Photos"); },
        true},
       {"name in capitals", {}, [](CardBuilder& c) { c.NaviExe("Navi", "NAVI.EXE"); }, false},
+      // The folder shows as "Caf?", a path that leads nowhere: it is not searched.
+      {"program in a folder code page 932 cannot name", {}, [](CardBuilder& c) { c.NaviExe("Caf\u2603"); },
+       false},
       {"name in small letters", {}, [](CardBuilder& c) { c.NaviExe("Navi", "navi.exe"); }, false},
       {"a folder named Navi.exe", {}, [](CardBuilder& c) { c.MakeFolder("Navi/Navi.exe"); }, false},
       {"no program, Navi folder only", {}, [](CardBuilder& c) { c.MakeFolder("Navi/Data"); }, false},
@@ -157,6 +160,30 @@ TEST_F(CopyDirAllTest, EndsOnFoldersTooDeepAndOnLoops) {
   EXPECT_EQ(CopyDirAllToWinCe(platform_.files, "E:", "0"), 0);
   e.NaviExe("loop");
   EXPECT_EQ(CopyDirAllToWinCe(platform_.files, "E:", "0"), 1);
+}
+
+// Two links to the card's root: every path through them is another way into the same
+// three folders. Long link names keep a walk that follows every path short enough to
+// finish, so that it fails here rather than hangs.
+TEST_F(CopyDirAllTest, SelfLinksAreFollowedOnceSoTheSearchTakesOnePass) {
+  CardBuilder e(platform_);
+  e.MakeFolder("Navi/Data");
+  for (const char* link : {"a", "b"}) {
+    std::filesystem::create_directory_symlink(".", e.HostPath(std::string(40, *link)));
+  }
+  std::filesystem::create_directory_symlink("..", e.HostPath("Navi/Data/up"));
+  auto folders_listed = [&] {
+    int listed = 0;
+    for (const std::string& line : Lines()) listed += line.find(": szDirAll") != std::string::npos;
+    return listed;
+  };
+  EXPECT_EQ(CopyDirAllToWinCe(platform_.files, "E:", "0"), 0);
+  EXPECT_EQ(folders_listed(), 3) << "E:, Navi and Navi\\Data, each once";
+
+  e.NaviExe("Navi/Data");
+  platform_.debug_output.pieces.clear();
+  EXPECT_EQ(CopyDirAllToWinCe(platform_.files, "E:", "0"), 1);
+  EXPECT_LE(folders_listed(), 3);
 }
 
 TEST(DriveInformationTest, ReadsTheVolumeTable) {

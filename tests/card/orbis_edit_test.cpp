@@ -64,7 +64,9 @@ TEST_F(OrbisRenumberTest, RenumberingGivesFreshSerialsAndKeepsEveryNameWithItsRe
   const card::OrbisRecord* unnamed = orbis_.GetRecord(first + 100);
   ASSERT_NE(unnamed, nullptr);
   EXPECT_EQ(unnamed->Type(), 24);
-  EXPECT_EQ(unnamed->Serial(), 77u) << "only records paired with a name are renumbered";
+  // Every user record gets a fresh number, so an unnamed one cannot keep a number that a
+  // renumbered record now carries; a type-24 record follows the last type-23 number.
+  EXPECT_EQ(unnamed->Serial(), 4u);
   EXPECT_EQ(orbis_.NameCounters().user_number, 98);
   EXPECT_EQ(orbis_.NameCounters().other_number, 4);
 
@@ -213,7 +215,7 @@ TEST_F(OrbisTest, SetNameCutsLongTextToFortyNineUnits) {
   EXPECT_EQ(orbis_.GetName(0, 2, 22), std::u16string(48, u'x'));
 }
 
-TEST_F(OrbisTest, GetNameRelyingOnKeyOrderMissesWhatFindNameFinds) {
+TEST_F(OrbisTest, GetNameFindsEveryStoredNameWhateverTheirOrder) {
   Write(kOrbisFile, MinimalOrbis());
   Write(kNamesFile, UserNameFileBuilder()
                         .Name(23, 1, u"他")
@@ -223,7 +225,7 @@ TEST_F(OrbisTest, GetNameRelyingOnKeyOrderMissesWhatFindNameFinds) {
                         .Bytes());
   LoadAll();
   EXPECT_EQ(orbis_.GetName(0, 9, 22), u"九");
-  EXPECT_EQ(orbis_.GetName(0, 3, 22), u"") << "the scan stops at key 9";
+  EXPECT_EQ(orbis_.GetName(0, 3, 22), u"三") << "stored after a greater key";
   EXPECT_EQ(orbis_.FindName(3, 22), 2);
   EXPECT_EQ(orbis_.GetName(0, 1, 23), u"他");
   EXPECT_EQ(orbis_.FindName(1, 22), -1);

@@ -1,5 +1,6 @@
 // Loading orbis.orb and user.orb: the base, the bit fields, the refusals and the order.
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "log/log.h"
@@ -179,12 +180,24 @@ TEST_F(OrbisTest, LoadOrdersByYAndSetActiveByTypeThenSerial) {
   for (int p = 0; p < orbis_.TotalCount(); ++p) ys.push_back(orbis_.GetRecord(p)->YField());
   EXPECT_EQ(ys, (std::vector<uint32_t>{1, 5, 10, 20, 25, 30, 40, 50}));
 
+  // The editing order is the same whether or not the table was looked at by y before:
+  // records of equal type and serial come by y.
+  const std::vector<std::tuple<int, uint32_t, uint32_t>> editing = {
+      {2, 0, 10}, {5, 0, 5}, {5, 0, 40}, {22, 2, 50}, {22, 5, 25}, {22, 9, 1}, {23, 4, 30}, {24, 1, 20}};
+  auto editing_order = [&] {
+    std::vector<std::tuple<int, uint32_t, uint32_t>> order;
+    for (int p = 0; p < orbis_.TotalCount(); ++p) {
+      const card::OrbisRecord* r = orbis_.GetRecord(p);
+      order.emplace_back(r->Type(), r->Serial(), r->YField());
+    }
+    return order;
+  };
   orbis_.SetActive(1);
-  std::vector<std::pair<int, uint32_t>> order;
-  for (int p = 0; p < orbis_.TotalCount(); ++p)
-    order.emplace_back(orbis_.GetRecord(p)->Type(), orbis_.GetRecord(p)->Serial());
-  EXPECT_EQ(order, (std::vector<std::pair<int, uint32_t>>{
-                       {2, 0}, {5, 0}, {5, 0}, {22, 2}, {22, 5}, {22, 9}, {23, 4}, {24, 1}}));
+  EXPECT_EQ(editing_order(), editing);
+  ASSERT_EQ(Load(), 1);
+  orbis_.SetActive(1);
+  EXPECT_EQ(orbis_.GetRecord(3)->Serial(), 2u) << "the user records first, as the page reads them";
+  EXPECT_EQ(editing_order(), editing);
   EXPECT_EQ(orbis_.CountBefore(22), 3);
   EXPECT_EQ(orbis_.CountBefore(22), orbis_.TotalCount() - orbis_.UserCount());
   EXPECT_EQ(orbis_.TypeCount(5), 2);

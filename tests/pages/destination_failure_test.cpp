@@ -101,6 +101,39 @@ TEST_F(DestinationFailureTest, DegreesOrMinutesThatAreNoWholeNumberStopTheRegist
   }
 }
 
+// Numbers at the edge of what a double holds, pasted where the field rules have no lower
+// bound: none may erase the destination at register.
+TEST_F(DestinationFailureTest, PastedNumbersBeyondADoubleNeverEraseThePoint) {
+  card.RouteFile(DestinationOnly(1, 10800000, 4200000, "Home"));
+  const std::string before = RouteBytes();
+  struct Case {
+    const char* field;
+    std::u16string_view text;
+    std::u16string_view refusal;  // at register; empty when the register may write
+  };
+  const Case cases[] = {
+      {"edDesNSec", u"-1e-400", u""},                 // reads as 0 seconds: a real position
+      {"edDesNMin", u"-1e400", kNotWholeNumber},       // minutes must be whole
+      {"edDesESec", u"-1e400", kNoCoordinate},         // minus infinity seconds
+      {"edDesEMin", u"-2147483649", kNotWholeNumber},  // beyond 32 bits
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    card.WriteFile(kRouteFile, before);
+    StartOnDestinationPage();
+    platform.message_box.shown.clear();
+    driver->Paste(*driver->Find(c.field), c.text);
+    driver->Leave();
+    Register();
+    const card::AdbImage stored = ReadBackRoute();
+    EXPECT_EQ(card::RouteSetFlag(stored, card::RoutePoint::Destination), 1);
+    EXPECT_EQ(card::RouteName(stored, card::RoutePoint::Destination), "Home");
+    if (c.refusal.empty()) continue;
+    EXPECT_EQ(driver->LastMessage(), c.refusal);
+    EXPECT_EQ(RouteBytes(), before);
+  }
+}
+
 TEST_F(DestinationFailureTest, PastedGarbageIsRefusedWithoutChangingTheFile) {
   card.RouteFile(DestinationOnly(1, 10800000, 4200000, "Home"));
   const std::string before = RouteBytes();

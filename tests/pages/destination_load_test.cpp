@@ -7,6 +7,7 @@
 #include "geo/datum.h"
 #include "geo/dms.h"
 #include "geo/map_units.h"
+#include "pages/messages.h"
 #include "tests/pages/page_fixture.h"
 
 namespace pages {
@@ -125,14 +126,13 @@ TEST_F(DestinationLoadTest, TokyoJustInsideWgs84JustOutsideLoadsAndIsKeptUntilIt
   EXPECT_EQ(card::RouteY(stored, card::RoutePoint::Destination), y);
   EXPECT_EQ(card::RouteName(stored, card::RoutePoint::Destination), "Rim");
 
-  // A typed position is judged as entered: west of 122 in WGS84 it is stored absent.
+  // A typed position is judged as entered: west of 122 in WGS84 it is refused, and the
+  // point stays on the card as it was (only the delete button removes a point).
+  const std::string before = RouteBytes();
   driver->Enter(*window->edDesNSec, u"1.0");
   Register();
-  stored = ReadBackRoute();
-  EXPECT_EQ(card::RouteSetFlag(stored, card::RoutePoint::Destination), 0);
-  EXPECT_EQ(card::RouteX(stored, card::RoutePoint::Destination), 0);
-  EXPECT_EQ(card::RouteY(stored, card::RoutePoint::Destination), 0);
-  EXPECT_EQ(card::RouteName(stored, card::RoutePoint::Destination), "");
+  EXPECT_EQ(driver->LastMessage(), kNoCoordinate);
+  EXPECT_EQ(RouteBytes(), before);
 }
 
 TEST_F(DestinationLoadTest, TracesTheLoadOfTheDestination) {

@@ -80,7 +80,7 @@ TEST_F(FavoritesTest, AChangedRowIsWrittenWithTheRegisterTimeAndLastNumberZero) 
   EXPECT_NEAR(latitude, 35.681236 + 1.0 / 60, 0.0002);
   EXPECT_EQ(Pauses(100), 1u);
   EXPECT_EQ(Pauses(1000), 1u);
-  // The lists are refilled from the card; the row flags stay as they were.
+  // The lists are refilled from the card.
   EXPECT_EQ(window->pEdFavListName[1]->Text(), u"温泉宿");
   EXPECT_EQ(window->lvFav->Selected(), 0);
 }
@@ -270,6 +270,127 @@ TEST_F(FavoritesTest, AFolderOfMoreThanAHundredPointsIsShownButNeverRewritten) {
   driver->Click(*window->btnFavListDelete[1]);
   EXPECT_EQ(driver->LastMessage(), kFavDeleteFailed);
   EXPECT_EQ(card.ReadFile(FavFolderFile("過多")).value(), before);
+}
+
+}  // namespace
+}  // namespace pages
+
+namespace pages {
+namespace {
+
+TEST_F(FavoritesTest, AMoveOutOfAFolderThatCannotBeRewrittenIsRefusedBeforeAnyWrite) {
+  card.FavList({FavLine("Z", "35.5", "139.5")});
+  // More points than a folder holds: the store shows the first 100 and rewrites nothing.
+  card.FavFolder("過多", NumberedPoints(101));
+  const std::string shown_before = card.ReadFile(FavFolderFile("過多")).value();
+  const std::string target_before = card.ReadFile(FavListFile()).value();
+  StartOnFavoritesPage();
+  SelectFolder(u"過多");
+  PickTarget(0, u"お気に入りフォルダ");
+  driver->Enter(*window->pEdFavListName[1], u"変更");
+  RegisterFavorites();
+  EXPECT_EQ(driver->LastMessage(), kCannotMove);
+  // The point is in exactly one folder: where it was.
+  EXPECT_EQ(card.ReadFile(FavListFile()).value(), target_before);
+  EXPECT_EQ(card.ReadFile(FavFolderFile("過多")).value(), shown_before);
+  EXPECT_EQ(Pauses(100), 0u);
+  EXPECT_FALSE(window->PanelMessage2->Visible());
+}
+
+TEST_F(FavoritesTest, RefillsLeaveNoRowMarkedForTheNextRegister) {
+  card.FavList({FavLine("A", "35.5", "139.5", 7), FavLine("B", "36.25", "138.75", 8),
+                FavLine("C", "37.125", "137.375", 9)});
+  StartOnFavoritesPage();
+  SelectFolder(u"お気に入りフォルダ");
+
+  // Deleting row 0 moves every later point up one row, so each row's texts change.
+  driver->Click(*window->btnFavListDelete[0]);
+  const std::vector<std::string> after_delete = {"B,36.250000,138.750000,0,2009/4/1 9:5:0,8",
+                                                 "C,37.125000,137.375000,0,2009/4/1 9:5:0,9"};
+  ASSERT_EQ(Lines(FavListFile()), after_delete);
+  RegisterFavorites();
+  EXPECT_EQ(Lines(FavListFile()), after_delete);
+
+  // A register refills too: only the edited row is rewritten, then nothing more.
+  driver->Enter(*window->pEdFavListName[0], u"B2");
+  RegisterFavorites();
+  std::vector<std::string> after_register = Lines(FavListFile());
+  ASSERT_EQ(after_register.size(), 2u);
+  EXPECT_EQ(Names(after_register), (std::vector<std::string>{"B2", "C"}));
+  EXPECT_EQ(after_register[1], after_delete[1]);
+  RegisterFavorites();
+  EXPECT_EQ(Lines(FavListFile()), after_register);
+}
+
+TEST_F(FavoritesTest, RegisterRefusesARowItCannotWriteAndWritesNothing) {
+  struct Case {
+    const char* what;
+    void (*edit)(testing_support::HeadlessDriver& d, TFNaviEdit& w);
+    std::u16string_view message;
+  };
+  const Case cases[] = {
+      // Each part is within its field's range, the position is not: 154.5 degrees east.
+      {"longitude past 154",
+       [](testing_support::HeadlessDriver& d, TFNaviEdit& w) {
+         d.Enter(*w.pEdNDeg[1], u"154");
+         d.Enter(*w.pEdNMin[1], u"30");
+       },
+       kNoCoordinate},
+      // 47 degrees and one second north.
+      {"latitude past 47",
+       [](testing_support::HeadlessDriver& d, TFNaviEdit& w) {
+         d.Enter(*w.pEdEDeg[1], u"47");
+         d.Enter(*w.pEdESec[1], u"1");
+       },
+       kNoCoordinate},
+      // A repaint of the list clears the pending check, so leaving the field skips it.
+      {"name of 21 characters",
+       [](testing_support::HeadlessDriver& d, TFNaviEdit& w) {
+         d.Type(*w.pEdFavListName[1], u"一二三四五六七八九十一二三四五六七八九十一");
+         d.PaintShowing();
+       },
+       kNameTooLong},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform.clock.pauses.clear();
+    card.FavList(NumberedPoints(3));
+    const std::string before = card.ReadFile(FavListFile()).value();
+    StartOnFavoritesPage();
+    SelectFolder(u"お気に入りフォルダ");
+    driver->Enter(*window->pEdFavListName[0], u"先");
+    c.edit(*driver, *window);
+    RegisterFavorites();
+    EXPECT_EQ(driver->LastMessage(), c.message);
+    EXPECT_EQ(card.ReadFile(FavListFile()).value(), before);
+    EXPECT_EQ(Pauses(100), 0u);
+    EXPECT_FALSE(window->PanelMessage2->Visible());
+    // The edits stay in the fields to be put right.
+    EXPECT_EQ(window->pEdFavListName[0]->Text(), u"先");
+  }
+}
+
+TEST_F(FavoritesTest, TheEdgesOfTheValidAreaAreWritten) {
+  card.FavList(NumberedPoints(2));
+  StartOnFavoritesPage();
+  SelectFolder(u"お気に入りフォルダ");
+  driver->Enter(*window->pEdNDeg[1], u"154");
+  driver->Enter(*window->pEdNMin[1], u"0");
+  driver->Enter(*window->pEdNSec[1], u"0");
+  driver->Enter(*window->pEdEDeg[1], u"47");
+  driver->Enter(*window->pEdEMin[1], u"0");
+  driver->Enter(*window->pEdESec[1], u"0");
+  RegisterFavorites();
+  EXPECT_EQ(driver->LastMessage(), kAskRegister);
+  const std::vector<std::string> lines = Lines(FavListFile());
+  ASSERT_EQ(lines.size(), 2u);
+  // name,latitude,longitude: 47 and 154 degrees back through the Tokyo map units
+  // (1/120000 and 1/80000 degree) and the datum shift, within a few metres.
+  const size_t first = lines[1].find(',');
+  const size_t second = lines[1].find(',', first + 1);
+  EXPECT_NEAR(std::stod(lines[1].substr(first + 1)), 47.0, 0.0001);
+  EXPECT_NEAR(std::stod(lines[1].substr(second + 1)), 154.0, 0.0001);
+  EXPECT_EQ(Tail(lines[1]), "2009/7/3 9:5:7,0");
 }
 
 }  // namespace

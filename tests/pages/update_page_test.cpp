@@ -1,8 +1,10 @@
 // The three update pages end to end: picking a release, the version check, the copy onto
 // the card, the recorded version, and every way a register is refused.
+#include <algorithm>
 #include <string>
 
 #include "card/version_ini.h"
+#include "pages/copy_report.h"
 #include "platform/text.h"
 #include "tests/pages/update_fixture.h"
 
@@ -274,11 +276,12 @@ TEST_F(UpdateRun, AFailedCopyIsAnErrorAndKeepsTheCardsVersion) {
   ReleaseFile("r/Version.ini", Ini("Firm Version=5.0.0\r\n"));
   card.VersionIni(Ini("Firm Version=1.0.0\r\n"));
   platform.folder_copier.then = nullptr;
-  platform.folder_copier.result = 1223;  // cancelled in the progress window
+  platform.folder_copier.outcome.status = platform::CopyStatus::Cancelled;  // in the progress window
   Start();
   driver->Click(*window->btnSetFirm);
   PickAndRegister(kFirm, "C:\\r");
-  EXPECT_EQ(Messages(), std::vector<std::u16string>{pages::kUpdateError});
+  EXPECT_EQ(Messages(),
+            std::vector<std::u16string>{std::u16string(pages::kCopyCancelled) + pages::kCardFilesUnchanged});
   EXPECT_EQ(platform.folder_copier.calls.size(), 1u);
   EXPECT_EQ(CardVersion(card::kFirmVersionKey), "1.0.0");
   EXPECT_EQ(window->m_szFirmVer, "1.0.0");
@@ -329,6 +332,107 @@ TEST_F(UpdateRun, FolderEditsTakeNoTypingAndTheReturnButtonDropsThePick) {
   driver->Click(*window->TntButton5);
   EXPECT_TRUE(Messages().empty());
   EXPECT_TRUE(platform.folder_copier.calls.empty());
+}
+
+}  // namespace
+}  // namespace update_test
+
+namespace update_test {
+namespace {
+
+// A release whose big.bin takes several pieces to copy, over a card holding older copies.
+class UpdateCopyTest : public UpdatePageTest {
+ protected:
+  const std::string big = std::string(3 << 20, 'n');
+
+  void SetUp() override {
+    UpdatePageTest::SetUp();
+    ReleaseFile("r/Data/a.bin", "new a");
+    ReleaseFile("r/Data/big.bin", big);
+    ReleaseFile("r/Version.ini", Ini("GPS Version=2.0.0\r\n"));
+    card.VersionIni(Ini("GPS Version=1.0.0\r\n"));
+    card.WriteFile("Navi/data/a.bin", "old a");
+    card.WriteFile("Navi/data/big.bin", "old big");
+  }
+  void RegisterRelease() {
+    Start();
+    driver->Click(*window->btnSetGPS);
+    PickNext("C:\\r");
+    driver->Click(*window->btnGpsFolder);
+    driver->Click(*window->TntButton5);
+  }
+  std::vector<std::string> CardDataNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(card.HostPath("Navi/data")))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+TEST_F(UpdateCopyTest, ACancelledCopySaysWhichFilesWereReplacedAndLeavesNoPartialFile) {
+  struct Case {
+    const char* what;
+    const char* cancel_in;  // the release file whose first piece is the last
+    std::u16string message;
+    const char* a_bin;
+  };
+  const Case cases[] = {
+      {"cancelled in a.bin, the first file", "a.bin",
+       std::u16string(pages::kCopyCancelled) + pages::kCardFilesUnchanged, "old a"},
+      {"cancelled in big.bin, after a.bin", "big.bin",
+       std::u16string(pages::kCopyCancelled) + pages::kVersionUnchanged + u"\n" + pages::kFilesReplaced +
+           u"\nE:\\Navi\\data\\a.bin",
+       "new a"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    card.WriteFile("Navi/data/a.bin", "old a");
+    platform.message_box.shown.clear();
+    // The report before a file starts lets it start; the next one, inside it, cancels.
+    uint64_t started = UINT64_MAX;
+    copier.on_progress = [&c, &started](const platform::CopyProgress& p) {
+      const std::string_view current = p.current;
+      const std::string_view name = current.substr(current.rfind('\\') + 1);
+      if (name != c.cancel_in) {
+        started = UINT64_MAX;
+        return true;
+      }
+      if (started == UINT64_MAX) started = p.bytes_done;
+      return p.bytes_done == started;
+    };
+    RegisterRelease();
+    copier.on_progress = {};
+    EXPECT_EQ(Messages(), std::vector<std::u16string>{c.message});
+    EXPECT_EQ(card.ReadFile("Navi/data/a.bin"), c.a_bin);
+    EXPECT_EQ(card.ReadFile("Navi/data/big.bin"), "old big");
+    EXPECT_EQ(CardDataNames(), (std::vector<std::string>{"a.bin", "big.bin"}));
+    EXPECT_EQ(CardVersion(card::kGpsVersionKey), "1.0.0");
+    EXPECT_EQ(window->m_szGpsVer, "1.0.0");
+    EXPECT_EQ(window->m_bFolderSelected, 0);
+  }
+}
+
+TEST_F(UpdateCopyTest, AReleaseThatCannotFitIsRefusedBeforeAnythingIsCopied) {
+  // A sparse file of 1 TiB: far more than the card's disk holds, yet it takes no room.
+  ReleaseFile("r/Data/huge.bin", "");
+  std::filesystem::resize_file(std::filesystem::path(release_root.path()) / "r/Data/huge.bin",
+                               uint64_t{1} << 40);
+  RegisterRelease();
+  ASSERT_EQ(Messages().size(), 1u);
+  // In name order: a.bin (5 bytes over "old a"), big.bin (3 MiB over "old big"), then
+  // huge.bin. Each file rounds up to whole clusters (4 KiB here) and a replaced one frees
+  // its own after its copy, so the fullest moment holds 2^40 + 3 MiB - 4 KiB bytes:
+  // 1,048,579 megabytes rounded up.
+  const std::u16string message = Messages()[0];
+  EXPECT_EQ(message.rfind(u"カードの空き容量が足りません（必要 1048579 MB、空き ", 0), 0u)
+      << platform::WideToUtf8(message);
+  EXPECT_NE(message.find(std::u16string(u"）。") + pages::kCardFilesUnchanged), std::u16string::npos);
+  EXPECT_TRUE(platform.folder_copier.calls.empty());
+  EXPECT_EQ(card.ReadFile("Navi/data/a.bin"), "old a");
+  EXPECT_EQ(card.ReadFile("Navi/data/big.bin"), "old big");
+  EXPECT_EQ(CardVersion(card::kGpsVersionKey), "1.0.0");
+  EXPECT_EQ(window->m_bFolderSelected, 0);
 }
 
 }  // namespace

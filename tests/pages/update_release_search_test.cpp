@@ -1,4 +1,5 @@
 // The searches of a release folder, on their own.
+#include <filesystem>
 #include <string>
 
 #include "pages/release_search.h"
@@ -57,6 +58,37 @@ TEST_F(ReleaseSearchTest, VersionFileSearchIsExactAndDepthFirst) {
     SCOPED_TRACE(c.folder);
     EXPECT_EQ(pages::VerFileSearch(platform.files, log, c.folder, "Version.ini"), c.found);
   }
+}
+
+// Links back to the release's own folder, one of them named like the folder searched for:
+// each search lists every real folder once, and the release never becomes its own match.
+TEST_F(ReleaseSearchTest, SelfLinksAreFollowedOnceAndNeverMatch) {
+  ReleaseFile("rel/docs/readme.txt", "r");
+  ReleaseFolder("rel/bin");
+  for (const char* link : {"a", "b"}) {
+    std::filesystem::create_directory_symlink(".", std::filesystem::path(release_root.path()) / "rel" /
+                                                       std::string(40, *link));
+  }
+  std::filesystem::create_directory_symlink("..", std::filesystem::path(release_root.path()) / "rel/docs/up");
+  std::filesystem::create_directory_symlink(".", std::filesystem::path(release_root.path()) / "rel/Navi");
+  log.SetDebugOutput(&platform.debug_output);
+  log.SetMask(CLog::kDebugger);
+  auto count = [&](const std::string& text) {
+    int n = 0;
+    for (const std::string& line : platform.debug_output.pieces) n += line.find(text) != std::string::npos;
+    return n;
+  };
+
+  EXPECT_EQ(pages::CopyFolderSearch(platform.files, log, "C:\\rel", "Navi"), std::nullopt);
+  EXPECT_EQ(count(": szDirAll"), 3) << "rel, docs and bin, each once";
+
+  platform.debug_output.pieces.clear();
+  EXPECT_EQ(pages::VerFileSearch(platform.files, log, "C:\\rel", "Version.ini"), std::nullopt);
+  // rel holds five entries, docs two and bin none: each listed once.
+  EXPECT_EQ(count(": wfd.cFileName"), 7);
+
+  ReleaseFile("rel/bin/Version.ini", "v");
+  EXPECT_EQ(pages::VerFileSearch(platform.files, log, "C:\\rel", "Version.ini"), "C:\\rel\\bin\\Version.ini");
 }
 
 TEST_F(ReleaseSearchTest, UpperCaseLeavesTwoByteCharactersAlone) {

@@ -75,6 +75,17 @@ TEST(CodePage932, EachUndecodableByteBecomesOneMiddleDot) {
   for (const RoundTrip& c : cases) EXPECT_EQ(AnsiToWide(c.ansi), c.wide) << WideToUtf8(c.wide);
 }
 
+// The converters stay open between calls; what one conversion stopped on must not reach
+// the next.
+TEST(CodePage932, EachConversionStartsAfresh) {
+  for (const char* stopped_on : {"x\x81", "\x81", "\xfd", "A\xa0"}) {
+    AnsiToWide(stopped_on);
+    EXPECT_EQ(AnsiToWide("\x97\xb7"), u"\u65c5") << stopped_on;
+    WideToAnsi(u"\U0001F600\xD800");
+    EXPECT_EQ(WideToAnsi(u"\u65c5\u884c"), "\x97\xb7\x8d\x73") << stopped_on;
+  }
+}
+
 TEST(CodePage932, ValidityAndLeadBytes) {
   EXPECT_TRUE(platform::IsValidAnsi("\x97\xb7\x8d\x73 abc"));
   EXPECT_TRUE(platform::IsValidAnsi(""));

@@ -62,8 +62,8 @@ TEST(Program, BadStartsGiveAMessageAndADefinedExit) {
     const char* message;
   } cases[] = {
       {"card folder missing", {QStringLiteral("--card"), missing}, Offscreen(), 2, "cannot attach"},
-      {"unknown option", {QStringLiteral("--frobnicate")}, Offscreen(), 2, "unknown or incomplete option"},
-      {"option without value", {QStringLiteral("--card")}, Offscreen(), 2, "unknown or incomplete option"},
+      {"unknown option", {QStringLiteral("--frobnicate")}, Offscreen(), 2, "unknown option '--frobnicate'"},
+      {"option without value", {QStringLiteral("--card")}, Offscreen(), 2, "option '--card' needs a value"},
       {"no display", {}, headless, 3, "no display"},
       {"no fonts",
        {QStringLiteral("--screenshots"), QString::fromStdString(temp.path())},

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
@@ -120,7 +121,9 @@ class CopyFixture : public ::testing::Test {
 };
 
 TEST_F(CopyFixture, CopiesFilesAndFoldersReplacingWhatIsThere) {
-  ASSERT_EQ(copier.Copy("D:\\rel\\Data\\*.*", "E:\\Navi\\data"), 0);
+  const platform::FolderCopyOutcome outcome = copier.Copy("D:\\rel\\Data\\*.*", "E:\\Navi\\data");
+  ASSERT_EQ(outcome.status, platform::CopyStatus::Done);
+  EXPECT_EQ(outcome.replaced, std::vector<std::string>{"E:\\Navi\\data\\prefecture.mzb"});
   const fs::path target = fs::path(card.path()) / "Navi" / "data";
   EXPECT_EQ(Read(target / "MapCode.bin"), std::string(3 << 20, 'm'));
   EXPECT_EQ(Read(target / "prefecture.mzb"), "boundaries");
@@ -129,27 +132,50 @@ TEST_F(CopyFixture, CopiesFilesAndFoldersReplacingWhatIsThere) {
   EXPECT_EQ(Read(target / "keep.txt"), "kept");
 
   // A destination that does not exist yet is made; a pattern picks what it matches.
-  ASSERT_EQ(copier.Copy("D:\\rel\\Data\\*.mzb", "E:\\FwUpdate"), 0);
+  ASSERT_EQ(copier.Copy("D:\\rel\\Data\\*.mzb", "E:\\FwUpdate").status, platform::CopyStatus::Done);
   EXPECT_EQ(Read(fs::path(card.path()) / "FwUpdate" / "prefecture.mzb"), "boundaries");
   EXPECT_FALSE(fs::exists(fs::path(card.path()) / "FwUpdate" / "MapCode.bin"));
 }
 
-TEST_F(CopyFixture, FailuresAndCancelAreReported) {
-  EXPECT_NE(copier.Copy("D:\\missing\\*.*", "E:\\Navi\\data"), 0);
-  EXPECT_NE(copier.Copy("Q:\\rel\\Data\\*.*", "E:\\Navi\\data"), 0);
-  EXPECT_NE(copier.Copy("no pattern", "E:\\Navi\\data"), 0);
+TEST_F(CopyFixture, FailuresAreReported) {
+  for (const char* source : {"D:\\missing\\*.*", "Q:\\rel\\Data\\*.*", "no pattern"})
+    EXPECT_EQ(copier.Copy(source, "E:\\Navi\\data").status, platform::CopyStatus::Failed) << source;
   Write(fs::path(card.path()) / "blocked", "a file where a folder should be");
-  EXPECT_NE(copier.Copy("D:\\rel\\Data\\*.*", "E:\\blocked"), 0);
+  EXPECT_EQ(copier.Copy("D:\\rel\\Data\\*.*", "E:\\blocked").status, platform::CopyStatus::Failed);
+}
 
-  int steps = 0;
-  bool shown_cancel_button = false;
-  copier.on_progress = [&](QProgressDialog& progress) {
-    shown_cancel_button = progress.findChild<QPushButton*>() != nullptr;
-    if (++steps == 1) progress.cancel();
+// The window follows the bytes (MapCode.bin, the first file in name order, is nearly all
+// of them), names the file with the time left, and its cancel button stops the copy in
+// the middle of a file without touching the card's copy of it.
+TEST_F(CopyFixture, TheProgressWindowCountsBytesAndItsCancelButtonKeepsTheOldFile) {
+  const fs::path old_file = fs::path(card.path()) / "Navi" / "data" / "MapCode.bin";
+  Write(old_file, "old map codes");
+  struct Seen {
+    int value, maximum;
+    QString label;
   };
-  EXPECT_EQ(copier.Copy("D:\\rel\\Data\\*.*", "E:\\Other"), QtFolderCopier::kCancelled);
-  EXPECT_EQ(steps, 1);
-  EXPECT_TRUE(shown_cancel_button);
+  std::vector<Seen> seen;
+  copier.on_progress = [&](QProgressDialog& progress) {
+    seen.push_back({progress.value(), progress.maximum(), progress.labelText()});
+    if (progress.value() > 0 && progress.labelText().startsWith(QStringLiteral("MapCode.bin"))) {
+      QPushButton* cancel = progress.findChild<QPushButton*>();
+      ASSERT_NE(cancel, nullptr);
+      QTest::mouseClick(cancel, Qt::LeftButton);
+    }
+  };
+  const platform::FolderCopyOutcome outcome = copier.Copy("D:\\rel\\Data\\*.*", "E:\\Navi\\data");
+  EXPECT_EQ(outcome.status, platform::CopyStatus::Cancelled);
+  ASSERT_FALSE(seen.empty());
+  // Cancelled after the first piece of 1 MiB of the 3 MiB + 17 bytes: a third of the bar.
+  const Seen& last = seen.back();
+  EXPECT_EQ(last.maximum, QtFolderCopier::kProgressSteps);
+  EXPECT_NEAR(last.value, QtFolderCopier::kProgressSteps / 3, 2);
+  EXPECT_TRUE(last.label.contains(QStringLiteral("残り時間"))) << last.label.toStdString();
+  EXPECT_EQ(Read(old_file), "old map codes");
+  EXPECT_TRUE(outcome.replaced.empty());
+  EXPECT_TRUE(outcome.added.empty());
+  for (const auto& entry : fs::directory_iterator(old_file.parent_path()))
+    EXPECT_NE(entry.path().filename().string().rfind(".~", 0), 0u) << entry.path();
 }
 
 TEST(QtFolderPicker, NamesHostFoldersByTheirDrive) {
@@ -180,18 +206,6 @@ TEST(QtFolderPicker, NamesHostFoldersByTheirDrive) {
   };
   EXPECT_FALSE(picker.Pick(Ansi(u"フォルダーを選択してください。")));
   EXPECT_EQ(asked, QStringLiteral("フォルダーを選択してください。"));
-}
-
-TEST(MatchesPattern, WildcardsIgnoreLetterCase) {
-  struct Case {
-    const char* name;
-    const char* pattern;
-    bool matches;
-  } cases[] = {{"Navi.exe", "*.*", true}, {"README", "*.*", true},       {"navi.EXE", "NAVI.exe", true},
-               {"a.mzb", "*.mzb", true},  {"a.mzb.bak", "*.mzb", false}, {"ab", "a?", true},
-               {"a", "a?", false},        {"x.bin", "*.mzb", false}};
-  for (const Case& c : cases)
-    EXPECT_EQ(MatchesPattern(c.name, c.pattern), c.matches) << c.name << " " << c.pattern;
 }
 
 }  // namespace

@@ -79,6 +79,38 @@ TEST_F(WindowTest, TheWindowHasItsCaptionFixedClientSizeAndGothicFont) {
   EXPECT_TRUE(HasJapaneseFont());
 }
 
+// The icon drawn for the program, not the toolkit's generic one, in every size of the theme.
+TEST_F(WindowTest, TheWindowShowsTheProgramsIcon) {
+  Start();
+  const QIcon icon = binding->Window().windowIcon();
+  ASSERT_FALSE(icon.isNull());
+  for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+    const QString drawn =
+        QStringLiteral(TARNIX_SOURCE_DIR "/packaging/icons/hicolor/%1x%1/jp.tarnix.Manager.png").arg(size);
+    const QImage expected = QImage(drawn).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ASSERT_FALSE(expected.isNull()) << drawn.toStdString();
+    EXPECT_EQ(icon.pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+              expected)
+        << size;
+  }
+}
+
+// The real button hands the selected card to the system and shows the answer.
+TEST_F(WindowTest, TheEjectButtonHandsTheCardOverAndSaysItCanBePulled) {
+  InsertCard();
+  platform::Volume volume = *platform.volumes.Find(card->letter());
+  platform.volumes.Detach(card->letter());
+  platform.volumes.ReplaceHostVolumes({{card->letter(), volume}});
+  Start();
+  QWidget* eject = Widget("btnEjectCard");
+  EXPECT_EQ(eject->geometry(), QRect(420, 481, 110, 23));
+  EXPECT_TRUE(eject->isVisible());
+  QTest::mouseClick(eject, Qt::LeftButton);
+  EXPECT_EQ(platform.card_ejector.mount_points, std::vector<std::string>{volume.host_root});
+  ASSERT_EQ(platform.message_box.shown.size(), 1u);
+  EXPECT_EQ(platform.message_box.shown[0].Text(), u"カードを取り外せます。");
+}
+
 TEST_F(WindowTest, MenuButtonsWithoutACardShowTheNoticeAndStay) {
   Start();
   for (const char* button :

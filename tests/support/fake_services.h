@@ -57,6 +57,31 @@ class FakeFolderPicker : public platform::FolderPicker {
   }
 };
 
+// Answers with `next` and keeps what each dialog was asked.
+class FakeFilePicker : public platform::FilePicker {
+ public:
+  struct Request {
+    bool save = false;
+    std::string title;
+    std::vector<platform::FileFilter> filters;
+    std::string suggested_name;
+  };
+  std::optional<platform::PickedFile> next;
+  std::vector<Request> requests;
+
+  std::optional<platform::PickedFile> PickToSave(std::string_view title,
+                                                 const std::vector<platform::FileFilter>& filters,
+                                                 std::string_view suggested_name) override {
+    requests.push_back({true, std::string(title), filters, std::string(suggested_name)});
+    return next;
+  }
+  std::optional<platform::PickedFile> PickToOpen(std::string_view title,
+                                                 const std::vector<platform::FileFilter>& filters) override {
+    requests.push_back({false, std::string(title), filters, ""});
+    return next;
+  }
+};
+
 class FakeWebBrowser : public platform::WebBrowser {
  public:
   std::vector<std::string> opened;
@@ -68,17 +93,17 @@ struct CopyCall {
   std::string destination;
 };
 
-// Records each copy and answers with `result`; copies nothing unless a real copier is
+// Records each copy and answers with `outcome`; copies nothing unless a real copier is
 // chained behind it.
 class FakeFolderCopier : public platform::FolderCopier {
  public:
   std::vector<CopyCall> calls;
-  int result = 0;
+  platform::FolderCopyOutcome outcome;
   platform::FolderCopier* then = nullptr;
-  int Copy(std::string_view source_pattern, std::string_view destination) override {
+  platform::FolderCopyOutcome Copy(std::string_view source_pattern, std::string_view destination) override {
     calls.push_back({std::string(source_pattern), std::string(destination)});
     if (then != nullptr) return then->Copy(source_pattern, destination);
-    return result;
+    return outcome;
   }
 };
 
@@ -86,6 +111,20 @@ class FakeDebugOutput : public platform::DebugOutput {
  public:
   std::vector<std::string> pieces;
   void Write(const char* text) override { pieces.emplace_back(text); }
+};
+
+// Records each mount point it is asked to eject and answers with `result`; `during`, when
+// set, runs inside the call (to look at the card as the system would find it).
+class FakeCardEjector : public platform::CardEjector {
+ public:
+  std::vector<std::string> mount_points;
+  platform::EjectResult result{platform::EjectOutcome::Ejected, ""};
+  std::function<void(const std::string&)> during;
+  platform::EjectResult Eject(const std::string& mount_point) override {
+    mount_points.push_back(mount_point);
+    if (during) during(mount_point);
+    return result;
+  }
 };
 
 // A temporary host folder, removed with everything in it at the end of the test.
@@ -111,9 +150,12 @@ struct TestPlatform {
   FakeWebBrowser web_browser;
   FakeFolderCopier folder_copier;
   FakeDebugOutput debug_output;
+  FakeFilePicker file_picker;
+  FakeCardEjector card_ejector;
 
   platform::Services services() {
-    return {volumes, files, clock, message_box, folder_picker, web_browser, folder_copier, debug_output};
+    return {volumes,     files,         clock,        message_box, folder_picker,
+            web_browser, folder_copier, debug_output, file_picker, card_ejector};
   }
 };
 

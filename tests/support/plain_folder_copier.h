@@ -1,26 +1,25 @@
-// A folder copier without a window: copies what a "folder\*.*" pattern names, folders
-// included, into a destination through the program's file system, creating folders and
-// replacing files without asking. Tests chain it behind the recording fake.
+// A folder copier without a window: runs the program's folder copy and hands its progress
+// to a hook instead of a progress window. Tests chain it behind the recording fake.
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "platform/files.h"
+#include "platform/folder_copy.h"
 #include "platform/shell.h"
 
 namespace testing_support {
 
 class PlainFolderCopier : public platform::FolderCopier {
  public:
-  static constexpr int kFailed = 1;
-
   explicit PlainFolderCopier(platform::FileSystem& files) : files_(files) {}
-  int Copy(std::string_view source_pattern, std::string_view destination) override;
+  platform::FolderCopyOutcome Copy(std::string_view source_pattern, std::string_view destination) override;
+
+  // Sees every progress report; false cancels, as the progress window's button does.
+  platform::CopyProgressCallback on_progress;
 
  private:
-  bool CopyFolder(const std::string& from, const std::string& to);
-  bool EnsureFolder(const std::string& path);
-
   platform::FileSystem& files_;
 };
 

@@ -3,15 +3,16 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QUrl>
-#include <cctype>
 
 #include "platform/text.h"
 #include "ui/qt/empty_title.h"
+#include "ui/qt/program_icon.h"
 
 static void RegisterMenuImages() {
   Q_INIT_RESOURCE(menu_images);
@@ -20,115 +21,34 @@ static void RegisterMenuImages() {
 namespace ui_qt {
 namespace {
 
+std::string_view FileNameOf(std::string_view path) {
+  const size_t slash = path.rfind('\\');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
 QString FromAnsi(std::string_view text) {
   const std::u16string wide = platform::AnsiToWide(text);
   return QString::fromUtf16(wide.data(), static_cast<qsizetype>(wide.size()));
 }
 
-bool MatchFrom(std::string_view name, std::string_view pattern) {
-  if (pattern.empty()) return name.empty();
-  if (pattern[0] == '*') {
-    for (size_t skip = 0; skip <= name.size(); ++skip) {
-      if (MatchFrom(name.substr(skip), pattern.substr(1))) return true;
-    }
-    return false;
-  }
-  if (name.empty()) return false;
-  const bool same = pattern[0] == '?' || std::tolower(static_cast<unsigned char>(pattern[0])) ==
-                                             std::tolower(static_cast<unsigned char>(name[0]));
-  return same && MatchFrom(name.substr(1), pattern.substr(1));
+// The window's text for the time a copy still needs, from its pace so far.
+QString TimeLeftText(const platform::CopyProgress& progress, qint64 elapsed_ms) {
+  constexpr qint64 kSettleMs = 500;  // the pace of the first moments says little
+  if (progress.bytes_done == 0 || elapsed_ms < kSettleMs)
+    return QStringLiteral("残り時間を計算しています...");
+  const double rate = static_cast<double>(progress.bytes_done) / static_cast<double>(elapsed_ms);
+  const qint64 left_ms =
+      static_cast<qint64>(static_cast<double>(progress.bytes_total - progress.bytes_done) / rate);
+  const qint64 seconds = (left_ms + 999) / 1000;
+  if (seconds < 60) return QStringLiteral("残り時間: 約 %1 秒").arg(seconds);
+  return QStringLiteral("残り時間: 約 %1 分 %2 秒").arg(seconds / 60).arg(seconds % 60);
 }
-
-std::string Join(std::string_view folder, std::string_view name) {
-  std::string path(folder);
-  if (!path.empty() && path.back() != '\\') path += '\\';
-  path += name;
-  return path;
-}
-
-// One copy run: counts the work first so that the progress window has a range.
-class CopyRun {
- public:
-  CopyRun(platform::FileSystem& files, QProgressDialog& progress,
-          const std::function<void(QProgressDialog&)>& on_progress)
-      : files_(files), progress_(progress), on_progress_(on_progress) {}
-
-  int Count(std::string_view folder, std::string_view pattern) {
-    const auto entries = files_.List(folder);
-    if (!entries) return 0;
-    int count = 0;
-    for (const platform::FolderEntry& entry : *entries) {
-      if (!MatchesPattern(entry.name, pattern)) continue;
-      count += entry.is_folder ? 1 + Count(Join(folder, entry.name), "*") : 1;
-    }
-    return count;
-  }
-
-  int CopyFolder(std::string_view from, std::string_view pattern, std::string_view to) {
-    const auto entries = files_.List(from);
-    if (!entries) return QtFolderCopier::kFailed;
-    if (!EnsureFolder(to)) return QtFolderCopier::kFailed;
-    for (const platform::FolderEntry& entry : *entries) {
-      if (!MatchesPattern(entry.name, pattern)) continue;
-      const std::string source = Join(from, entry.name);
-      const std::string target = Join(to, entry.name);
-      progress_.setLabelText(FromAnsi(entry.name));
-      int result = entry.is_folder ? CopyFolder(source, "*", target) : CopyFile(source, target);
-      if (result == 0 && entry.is_folder) result = Step();
-      if (result != 0) return result;
-    }
-    return 0;
-  }
-
- private:
-  platform::FileSystem& files_;
-  QProgressDialog& progress_;
-  const std::function<void(QProgressDialog&)>& on_progress_;
-
-  bool EnsureFolder(std::string_view folder) {
-    const auto attributes = files_.Attributes(folder);
-    if (attributes) return (*attributes & platform::kAttributeDirectory) != 0;
-    return files_.CreateFolder(folder);
-  }
-
-  int Step() {
-    progress_.setValue(progress_.value() + 1);
-    if (on_progress_) on_progress_(progress_);
-    QApplication::processEvents();
-    return progress_.wasCanceled() ? QtFolderCopier::kCancelled : 0;
-  }
-
-  int CopyFile(const std::string& source, const std::string& target) {
-    platform::File in = files_.Open(source, platform::Access::Read, platform::Share::Read,
-                                    platform::Disposition::OpenExisting);
-    if (!in.IsOpen()) return QtFolderCopier::kFailed;
-    platform::File out = files_.Open(target, platform::Access::Write, platform::Share::None,
-                                     platform::Disposition::CreateAlways);
-    if (!out.IsOpen()) return QtFolderCopier::kFailed;
-    std::string buffer(1 << 20, '\0');
-    for (;;) {
-      size_t got = 0;
-      if (!in.Read(buffer.data(), buffer.size(), &got)) return QtFolderCopier::kFailed;
-      if (got == 0) break;
-      size_t written = 0;
-      if (!out.Write(buffer.data(), got, &written) || written != got) return QtFolderCopier::kFailed;
-      QApplication::processEvents();
-      if (progress_.wasCanceled()) return QtFolderCopier::kCancelled;
-    }
-    if (!out.Flush()) return QtFolderCopier::kFailed;
-    return Step();
-  }
-};
 
 }  // namespace
 
 void InitResources() {
   RegisterMenuImages();
-}
-
-bool MatchesPattern(std::string_view name, std::string_view pattern) {
-  if (pattern == "*.*" || pattern == "*") return true;
-  return MatchFrom(name, pattern);
+  UseProgramIcon();
 }
 
 platform::MessageAnswer QtMessageBox::Show(std::string_view text, std::string_view caption,
@@ -202,12 +122,11 @@ void QtWebBrowser::Open(std::string_view url) {
   QDesktopServices::openUrl(QUrl(QString::fromUtf8(url.data(), static_cast<qsizetype>(url.size()))));
 }
 
-int QtFolderCopier::Copy(std::string_view source_pattern, std::string_view destination) {
-  const size_t slash = source_pattern.rfind('\\');
-  if (slash == std::string_view::npos) return kFailed;
-  // "X:\\" stays a root; any other folder loses its final separator.
-  const std::string folder(source_pattern.substr(0, slash == 2 ? slash + 1 : slash));
-  const std::string pattern(source_pattern.substr(slash + 1));
+platform::FolderCopyOutcome QtFolderCopier::Copy(std::string_view source_pattern,
+                                                 std::string_view destination) {
+  const std::optional<platform::FolderCopyPlan> plan =
+      platform::PlanFolderCopy(files_, source_pattern, destination);
+  if (!plan) return {platform::CopyStatus::Failed, {}, {}, std::string(source_pattern)};
   QProgressDialog progress(owner_.data());
   progress.setWindowTitle(QStringLiteral("コピーしています..."));
   progress.setCancelButtonText(QStringLiteral("キャンセル"));
@@ -215,12 +134,32 @@ int QtFolderCopier::Copy(std::string_view source_pattern, std::string_view desti
   progress.setMinimumDuration(0);
   progress.setAutoReset(false);
   progress.setAutoClose(false);
-  CopyRun run(files_, progress, on_progress);
-  progress.setRange(0, std::max(1, run.Count(folder, pattern)));
+  progress.setRange(0, kProgressSteps);
   progress.setValue(0);
-  const int result = run.CopyFolder(folder, pattern.empty() ? "*" : pattern, destination);
+  QElapsedTimer clock;
+  clock.start();
+  bool syncing = false;
+  const platform::CopyProgressCallback report = [&](const platform::CopyProgress& step) {
+    if (step.syncing && !syncing) {
+      // Past this point the files are in place: there is nothing left to cancel.
+      syncing = true;
+      progress.setCancelButton(nullptr);
+      progress.setLabelText(QStringLiteral("カードに書き込んでいます..."));
+    } else if (!step.syncing) {
+      progress.setLabelText(FromAnsi(FileNameOf(step.current)) + QStringLiteral("\n") +
+                            TimeLeftText(step, clock.elapsed()));
+    }
+    const double share = step.bytes_total == 0
+                             ? 1.0
+                             : static_cast<double>(step.bytes_done) / static_cast<double>(step.bytes_total);
+    progress.setValue(static_cast<int>(share * kProgressSteps));
+    if (on_progress) on_progress(progress);
+    QApplication::processEvents();
+    return !progress.wasCanceled();
+  };
+  platform::FolderCopyOutcome outcome = platform::RunFolderCopy(files_, *plan, report);
   progress.close();
-  return result;
+  return outcome;
 }
 
 }  // namespace ui_qt

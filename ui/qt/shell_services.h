@@ -52,26 +52,23 @@ class QtWebBrowser : public platform::WebBrowser {
   void Open(std::string_view url) override;
 };
 
-// Copies through the program's file system, with a progress window and a cancel button.
+// Runs the program's folder copy with a progress window: the bar follows the bytes
+// copied, the text names the file and the time left, and its cancel button stops the copy
+// within one piece of a file.
 class QtFolderCopier : public platform::FolderCopier {
  public:
-  static constexpr int kFailed = 1;
-  static constexpr int kCancelled = 1223;  // the system's "operation cancelled" code
+  static constexpr int kProgressSteps = 1000;
 
   explicit QtFolderCopier(platform::FileSystem& files) : files_(files) {}
   void SetOwner(QWidget* owner) { owner_ = owner; }
-  int Copy(std::string_view source_pattern, std::string_view destination) override;
+  platform::FolderCopyOutcome Copy(std::string_view source_pattern, std::string_view destination) override;
 
-  // Called after each piece of work with the progress window (tests cancel from here).
+  // Called at each progress report with the progress window (tests cancel from here).
   std::function<void(QProgressDialog& progress)> on_progress;
 
  private:
   platform::FileSystem& files_;
   QPointer<QWidget> owner_;
 };
-
-// Whether a file name matches a pattern of '*' and '?' regardless of letter case; "*.*"
-// also matches names without a dot, as the system's matching does.
-bool MatchesPattern(std::string_view name, std::string_view pattern);
 
 }  // namespace ui_qt
