@@ -31,6 +31,7 @@
 #include "tarnix_version.h"
 #include "ui/qt/binding.h"
 #include "ui/qt/file_picker.h"
+#include "ui/qt/first_paint.h"
 #include "ui/qt/fonts.h"
 #include "ui/qt/shell_services.h"
 #include "ui/qt/translations.h"
@@ -51,17 +52,22 @@ struct CardOption {
 struct Options {
   std::vector<CardOption> cards;
   std::string screenshots;  // empty: run the window
+  bool exit_after_first_paint = false;
 };
 
 constexpr char kUsage[] =
-    "usage: tarnix-manager [--card DIR[:LETTER]]... [--screenshots DIR]\n"
+    "usage: tarnix-manager [--card DIR[:LETTER]]... [--screenshots DIR] [--exit-after-first-paint]\n"
     "Edits the route, favorites and user points of a car navigation card and installs its updates.\n"
     "  --card DIR[:LETTER]  attach a folder as a removable FAT32 card (at LETTER, E: on by default)\n"
     "  --screenshots DIR    render every page to PNG files in DIR and exit\n"
+    "  --exit-after-first-paint\n"
+    "                       print the resident memory once the main menu is painted, and exit\n"
+    "                       (for the start-up benchmark)\n"
     "  --help               show this help and exit\n"
     "  --version            show the version and exit\n";
 
-constexpr platform::OptionSpec kOptions[] = {{"--card", true}, {"--screenshots", true}};
+constexpr platform::OptionSpec kOptions[] = {
+    {"--card", true}, {"--screenshots", true}, {"--exit-after-first-paint", false}};
 
 // Parses the command line; exits at once for --help, --version and a line it cannot use.
 Options ParseOptionsOrExit(int argc, char** argv) {
@@ -85,6 +91,10 @@ Options ParseOptionsOrExit(int argc, char** argv) {
   for (const auto& [name, given] : parsed.line.options) {
     if (name == "--screenshots") {
       options.screenshots = given;
+      continue;
+    }
+    if (name == "--exit-after-first-paint") {
+      options.exit_after_first_paint = true;
       continue;
     }
     std::string value = given;
@@ -281,6 +291,7 @@ int main(int argc, char** argv) {
       result = RenderPages(window, binding, QString::fromLocal8Bit(options.screenshots.c_str()));
     } else {
       poll.start(platform::host::DriveWatch::kPollPeriod);
+      if (options.exit_after_first_paint) ui_qt::QuitAfterFirstPaint(binding.Window());
       binding.Window().ShowCentred();
       result = app.exec();
       poll.stop();

@@ -179,6 +179,71 @@ TEST_F(BindingTest, AClickedButtonTakesTheFocusSoTheFieldsExitRunsFirst) {
   EXPECT_EQ(small.form.FocusedControl(), small.apply);
 }
 
+// Qt hands a click's focus to the nearest parent that takes it; a flat button lying on the
+// list or on the window must leave the field focused, with no OnExit.
+TEST_F(BindingTest, AClickedFlatButtonLeavesTheFocusWhereItWas) {
+  ui::SpeedButton* on_list = small.form.Create<ui::SpeedButton>("btnOnList", small.list);
+  on_list->SetBounds(200, ui::ListView::kHeaderHeight, 40, 18);
+  on_list->OnClick = [this](ui::Control&) { small.events.push_back("list button click"); };
+  ui::SpeedButton* on_form = small.form.Create<ui::SpeedButton>("btnOnForm", nullptr);
+  on_form->SetBounds(320, 10, 40, 20);
+  on_form->OnClick = [this](ui::Control&) { small.events.push_back("form button click"); };
+  auto* digits = Widget<QLineEdit>("edDigits");
+  QTest::mouseClick(digits, Qt::LeftButton);
+  ASSERT_EQ(small.form.FocusedControl(), small.digits);
+  small.events.clear();
+
+  for (const char* name : {"btnOnList", "btnOnForm"}) {
+    SCOPED_TRACE(name);
+    QWidget* button = binding.WidgetNamed(name);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isVisible());
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(small.form.FocusedControl(), small.digits);
+    EXPECT_EQ(QApplication::focusWidget(), digits);
+  }
+  EXPECT_EQ(small.events, (std::vector<std::string>{"list button click", "form button click"}));
+
+  // A click on the list's own rows still takes the focus, running the field's OnExit.
+  QTest::mouseClick(Widget<ListWidget>("lvRows")->Client(), Qt::LeftButton, {},
+                    QPoint(20, ui::ListView::kHeaderHeight + 9));
+  EXPECT_EQ(small.form.FocusedControl(), small.list);
+  EXPECT_EQ(small.events.back(), "digits exit");
+  EXPECT_EQ(small.list->Selected(), 0);
+}
+
+// Widgets are made when their controls first come into view, and then stack as the model's
+// controls do (in creation order), whatever order they were made in.
+TEST(LazyWidgets, AControlBecomesAWidgetWhenFirstInViewAndKeepsItsPlaceInTheStack) {
+  ui::Form form{"FLazy"};
+  form.SetClientSize(300, 200);
+  ui::Edit* shown = form.Create<ui::Edit>("edShown", nullptr);
+  shown->SetBounds(10, 10, 100, 20);
+  ui::Edit* parked = form.Create<ui::Edit>("edParked", nullptr);
+  parked->SetBounds(-1000, 40, 100, 20);
+  ui::Edit* hidden = form.Create<ui::Edit>("edHidden", nullptr);
+  hidden->SetBounds(10, 70, 100, 20);
+  hidden->Hide();
+  ui::Edit* later = form.Create<ui::Edit>("edLater", nullptr);  // made after, lies on top
+  later->SetBounds(60, 40, 100, 20);
+  Binding binding(form);
+  QWidget& window = binding.Window();
+  auto made = [&window]() {
+    QStringList names;
+    for (const QLineEdit* edit : window.findChildren<QLineEdit*>()) names << edit->objectName();
+    names.sort();
+    return names;
+  };
+  EXPECT_EQ(made(), (QStringList{"edLater", "edShown"}));
+
+  parked->SetLeft(10);
+  hidden->Show();
+  EXPECT_EQ(made(), (QStringList{"edHidden", "edLater", "edParked", "edShown"}));
+  EXPECT_EQ(window.childAt(30, 50), window.findChild<QLineEdit*>("edParked"));
+  EXPECT_EQ(window.childAt(80, 50), window.findChild<QLineEdit*>("edLater"));
+  EXPECT_EQ(window.findChild<QLineEdit*>("edParked")->geometry(), QRect(10, 40, 100, 20));
+}
+
 TEST_F(BindingTest, MessageBoxesAndOtherWindowsMoveNoModelFocus) {
   // Activating the window made Qt focus its first edit; the model's focus stays on the form.
   QApplication::processEvents();

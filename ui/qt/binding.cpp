@@ -1,6 +1,7 @@
 #include "ui/qt/binding.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFocusEvent>
@@ -81,15 +82,10 @@ Binding::Binding(ui::Form& form) : form_(form), window_(std::make_unique<FormWin
   controls_[window_.get()] = &form_;
   window_->setObjectName(QString::fromStdString(form_.Name()));
   window_->installEventFilter(this);
-  const std::vector<ui::Control*> all = form_.AllControls();
-  // Widgets first, then parents: a control may have been moved under one made after it.
-  for (ui::Control* control : all) {
-    if (control != &form_) MakeWidget(*control);
-  }
   SyncAll(form_);
-  for (ui::Control* control : all) {
-    if (control != &form_) SyncAll(*control);
-  }
+  // Most controls (every page but the first, the rows' parked editors) are not on screen at
+  // start: their widgets are made when first shown or moved into view.
+  MaterializeInView(form_);
   form_.AddObserver(this);
 }
 
@@ -98,12 +94,20 @@ Binding::~Binding() {
   window_->on_close = nullptr;
 }
 
-QWidget* Binding::WidgetOf(const ui::Control* control) const {
+QWidget* Binding::ExistingWidget(const ui::Control* control) const {
   auto found = widgets_.find(control);
   return found == widgets_.end() ? nullptr : found->second.data();
 }
 
-QWidget* Binding::WidgetNamed(std::string_view name) const {
+QWidget* Binding::WidgetOf(const ui::Control* control) {
+  if (control == nullptr) return nullptr;
+  if (QWidget* widget = ExistingWidget(control)) return widget;
+  // Asked for before it was first shown: the model still holds the control, so make it now.
+  if (!form_.Contains(control)) return nullptr;
+  return Materialize(const_cast<ui::Control&>(*control));
+}
+
+QWidget* Binding::WidgetNamed(std::string_view name) {
   return WidgetOf(form_.Find(name));
 }
 
@@ -120,10 +124,46 @@ void Binding::SetShownText(ShownText shown_text) {
   }
 }
 
-QWidget* Binding::ContainerOf(ui::Control* control) const {
-  QWidget* widget = WidgetOf(control);
+QWidget* Binding::ContainerOf(ui::Control* control) {
+  QWidget* widget = control != nullptr ? WidgetOf(control) : nullptr;
   if (auto* list = qobject_cast<ListWidget*>(widget)) return list->Client();
   return widget != nullptr ? widget : window_.get();
+}
+
+bool Binding::InView(const ui::Control& control) const {
+  if (!control.Showing()) return false;
+  // Parked (Left -1000) or otherwise wholly left of or above its parent's area.
+  for (const ui::Control* c = &control; c != nullptr && c != &form_; c = c->Parent()) {
+    if (c->Left() + c->Width() <= 0 || c->Top() + c->Height() <= 0) return false;
+  }
+  return true;
+}
+
+void Binding::MaterializeInView(ui::Control& control) {
+  if (&control != &form_) {
+    if (!InView(control)) return;  // nothing inside it is in view either
+    if (ExistingWidget(&control) == nullptr) Materialize(control);
+  }
+  for (ui::Control* child : control.Children()) MaterializeInView(*child);
+}
+
+QWidget* Binding::Materialize(ui::Control& control) {
+  if (&control == &form_) return window_.get();
+  if (QWidget* widget = ExistingWidget(&control)) return widget;
+  QWidget* container = ContainerOf(control.Parent());
+  QWidget* widget = MakeWidget(control);
+  SyncAll(control);
+  // Stack as the model does: below every sibling that comes after it in the model's order.
+  const std::vector<ui::Control*>& siblings = control.Parent()->Children();
+  auto self = std::find(siblings.begin(), siblings.end(), &control);
+  for (auto later = self == siblings.end() ? self : std::next(self); later != siblings.end(); ++later) {
+    QWidget* above = ExistingWidget(*later);
+    if (above != nullptr && above->parentWidget() == container) {
+      widget->stackUnder(above);
+      break;
+    }
+  }
+  return widget;
 }
 
 QWidget* Binding::MakeWidget(ui::Control& control) {
@@ -226,7 +266,7 @@ void Binding::SyncAll(ui::Control& control) {
 }
 
 void Binding::SyncParent(ui::Control& control, bool raise) {
-  QWidget* widget = WidgetOf(&control);
+  QWidget* widget = ExistingWidget(&control);
   if (widget == nullptr) return;
   if (&control == &form_) {
     window_->SetClientSize(control.Width(), control.Height());
@@ -243,7 +283,7 @@ void Binding::SyncParent(ui::Control& control, bool raise) {
 }
 
 void Binding::SyncVisible(ui::Control& control) {
-  QWidget* widget = WidgetOf(&control);
+  QWidget* widget = ExistingWidget(&control);
   if (widget == nullptr || &control == &form_) return;
   bool visible = control.Visible();
   if (control.kind() == ui::Kind::Page) {
@@ -255,7 +295,7 @@ void Binding::SyncVisible(ui::Control& control) {
 }
 
 void Binding::SyncText(ui::Control& control) {
-  QWidget* widget = WidgetOf(&control);
+  QWidget* widget = ExistingWidget(&control);
   if (widget == nullptr) return;
   const QString text = ToQString(control.Text());
   if (&control == &form_) {
@@ -274,7 +314,7 @@ void Binding::SyncText(ui::Control& control) {
 }
 
 void Binding::SyncLook(ui::Control& control) {
-  QWidget* widget = WidgetOf(&control);
+  QWidget* widget = ExistingWidget(&control);
   if (widget == nullptr) return;
   const ui::Font& font = control.GetFont();
   widget->setFont(GothicFont(font.height, font.bold));
@@ -325,7 +365,7 @@ void Binding::SyncLook(ui::Control& control) {
 
 void Binding::SyncItems(ui::Control& control) {
   auto* model = dynamic_cast<ui::ComboBox*>(&control);
-  auto* combo = qobject_cast<QComboBox*>(WidgetOf(&control));
+  auto* combo = qobject_cast<QComboBox*>(ExistingWidget(&control));
   if (model == nullptr || combo == nullptr) return;
   QStringList items;
   for (const std::u16string& item : model->Items()) items << ToQString(item);
@@ -341,19 +381,18 @@ void Binding::SyncItems(ui::Control& control) {
 }
 
 void Binding::SyncList(ui::Control& control) {
-  if (auto* list = qobject_cast<ListWidget*>(WidgetOf(&control))) {
+  if (auto* list = qobject_cast<ListWidget*>(ExistingWidget(&control))) {
     list->SyncScrollBars();
     list->InvalidateRows();
   }
 }
 
 void Binding::Created(ui::Control& control) {
-  MakeWidget(control);
-  SyncAll(control);
+  if (InView(control)) Materialize(control);
 }
 
 void Binding::Destroying(ui::Control& control) {
-  QPointer<QWidget> widget = WidgetOf(&control);
+  QPointer<QWidget> widget = ExistingWidget(&control);
   widgets_.erase(&control);
   for (auto it = controls_.begin(); it != controls_.end();) {
     it = it->second == &control ? controls_.erase(it) : std::next(it);
@@ -380,9 +419,11 @@ void Binding::Changed(ui::Control& control, ui::Property what) {
       SyncParent(control, what == ui::Property::Parent);
       if (what == ui::Property::Parent) SyncVisible(control);
       if (control.kind() == ui::Kind::ListView) SyncList(control);
+      MaterializeInView(control);
       break;
     case ui::Property::Visible:
       SyncVisible(control);
+      MaterializeInView(control);
       break;
     case ui::Property::Text:
       SyncText(control);
@@ -393,7 +434,7 @@ void Binding::Changed(ui::Control& control, ui::Property what) {
       SyncItems(control);
       break;
     case ui::Property::DroppedDown:
-      if (auto* combo = qobject_cast<QComboBox*>(WidgetOf(&control))) {
+      if (auto* combo = qobject_cast<QComboBox*>(ExistingWidget(&control))) {
         auto& model = static_cast<ui::ComboBox&>(control);
         if (model.DroppedDown()) {
           combo->showPopup();
@@ -404,6 +445,7 @@ void Binding::Changed(ui::Control& control, ui::Property what) {
       break;
     case ui::Property::PageIndex:
       for (ui::Control* child : control.Children()) SyncVisible(*child);
+      MaterializeInView(control);
       break;
     case ui::Property::Columns:
     case ui::Property::ListItems:
@@ -422,10 +464,10 @@ void Binding::Changed(ui::Control& control, ui::Property what) {
     case ui::Property::Style:
       SyncLook(control);
       SyncList(control);
-      if (QWidget* widget = WidgetOf(&control)) ApplyAccessibleTexts(control, *widget);
+      if (QWidget* widget = ExistingWidget(&control)) ApplyAccessibleTexts(control, *widget);
       break;
     case ui::Property::AccessibleName:
-      if (QWidget* widget = WidgetOf(&control)) ApplyAccessibleTexts(control, *widget);
+      if (QWidget* widget = ExistingWidget(&control)) ApplyAccessibleTexts(control, *widget);
       break;
   }
 }
@@ -433,7 +475,7 @@ void Binding::Changed(ui::Control& control, ui::Property what) {
 void Binding::FocusModelFocus() {
   SyncGuard guard(syncing_);
   ui::Control* focused = form_.FocusedControl();
-  QWidget* widget = focused != nullptr ? WidgetOf(focused) : nullptr;
+  QWidget* widget = focused != nullptr ? ExistingWidget(focused) : nullptr;
   if (widget != nullptr && widget->isVisible()) {
     widget->setFocus(Qt::OtherFocusReason);
   } else {
@@ -446,7 +488,7 @@ void Binding::FocusChanged(ui::Control*, ui::Control*) {
 }
 
 void Binding::RepaintRequested(ui::Control& control) {
-  QWidget* widget = &control == &form_ ? window_.get() : WidgetOf(&control);
+  QWidget* widget = &control == &form_ ? window_.get() : ExistingWidget(&control);
   if (widget == nullptr) return;
   // The page goes on at once (often to a long write without returning to the event loop):
   // what it shows must be on screen before that, so paint now and hand it to the display.

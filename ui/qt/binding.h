@@ -1,5 +1,6 @@
-// Binds a model form to Qt widgets: one widget per control, each model change mirrored to
-// its widget, and what the user does turned into model events. It holds no page logic.
+// Binds a model form to Qt widgets: one widget per control, made when the control is first in
+// view, each model change mirrored to its widget, and what the user does turned into model
+// events. It holds no page logic.
 //
 // Focus: a click, Tab or shortcut that moves Qt's focus moves the model's focus (OnExit,
 // OnEnter); focus that moves because a box opened or closed, a popup showed or another
@@ -33,8 +34,9 @@ class Binding : public QObject, public ui::Observer {
   Binding& operator=(const Binding&) = delete;
 
   FormWindow& Window() const { return *window_; }
-  QWidget* WidgetOf(const ui::Control* control) const;
-  QWidget* WidgetNamed(std::string_view name) const;
+  // A control's widget, made now if it was never shown; null for a control not on the form.
+  QWidget* WidgetOf(const ui::Control* control);
+  QWidget* WidgetNamed(std::string_view name);
   ui::Control* ControlOf(const QObject* widget) const;
 
   // What an edit shows in place of its text, where the user knows the text by another name;
@@ -60,8 +62,14 @@ class Binding : public QObject, public ui::Observer {
   bool forwarding_input_ = false;  // an input method event the filter already let through
   ShownText shown_text_;
 
+  QWidget* ExistingWidget(const ui::Control* control) const;
+  // A widget is made when its control is first in view: showing, and not parked or moved
+  // wholly out of its parent's area.
+  bool InView(const ui::Control& control) const;
+  void MaterializeInView(ui::Control& control);  // the control and everything in view inside it
+  QWidget* Materialize(ui::Control& control);
   QWidget* MakeWidget(ui::Control& control);
-  QWidget* ContainerOf(ui::Control* control) const;
+  QWidget* ContainerOf(ui::Control* control);
   void Connect(ui::Control& control, QWidget* widget);
   void SyncAll(ui::Control& control);
   // Parent and geometry. A new parent also puts the widget on top of its siblings, as the

@@ -36,10 +36,16 @@ ListWidget::ListWidget(ui::ListView& model, QWidget* parent)
       client_(new ListClient(model, this)),
       vertical_(new QScrollBar(Qt::Vertical, this)),
       horizontal_(new QScrollBar(Qt::Horizontal, this)) {
-  setFocusPolicy(Qt::StrongFocus);
+  // A click on the list's own area takes the focus (see eventFilter); Qt's own click focus
+  // would also take it for a flat button lying on the rows, which never moves the focus.
+  setFocusPolicy(Qt::TabFocus);
   client_->setFocusProxy(this);
   vertical_->setFocusPolicy(Qt::NoFocus);
   horizontal_->setFocusPolicy(Qt::NoFocus);
+  for (QWidget* part : {static_cast<QWidget*>(this), static_cast<QWidget*>(client_),
+                        static_cast<QWidget*>(vertical_), static_cast<QWidget*>(horizontal_)}) {
+    part->installEventFilter(this);
+  }
   connect(vertical_, &QScrollBar::valueChanged, this, [this](int value) {
     if (!syncing_) model_.SetTopIndex(value);
   });
@@ -47,6 +53,14 @@ ListWidget::ListWidget(ui::ListView& model, QWidget* parent)
     if (!syncing_) model_.SetScrollX(value);
   });
   SyncScrollBars();
+}
+
+bool ListWidget::eventFilter(QObject*, QEvent* event) {
+  // Presses reach here only on the list's border, scroll bars, header and rows, or passed on
+  // by a control on the rows that takes no click (a label); a flat button keeps its press.
+  const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+  if (press && event->spontaneous() && isEnabled() && !hasFocus()) setFocus(Qt::MouseFocusReason);
+  return false;
 }
 
 QWidget* ListWidget::Client() const {

@@ -12,7 +12,9 @@ FormWindow::FormWindow()
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
   setAttribute(Qt::WA_InputMethodEnabled);
-  setFocusPolicy(Qt::ClickFocus);  // holds the focus when no control does
+  // Holds the focus when no control does, given by the binding; a click on the bare window
+  // or on a flat button must not take it from the focused control.
+  setFocusPolicy(Qt::NoFocus);
 }
 
 void FormWindow::SetClientSize(int width, int height) {
