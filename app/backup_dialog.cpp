@@ -135,6 +135,11 @@ void BackupDialog::Restore(backup::RestoreMode mode) {
     w_.ShowNotice(kCardChanged);
     return;
   }
+  // A restore writes the card like any page: never while another window edits it.
+  if (!w_.ClaimCard()) {
+    w_.ShowNotice(kCardInUseMessage);
+    return;
+  }
   w_.m_hAdb.Close();
   const backup::RestoreResult result =
       backup::RestoreCard(w_.m_Services.files, drive_, store_, w_.m_Services.clock,

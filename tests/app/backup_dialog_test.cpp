@@ -1,6 +1,7 @@
 // The backup dialog on the main menu, driven as a person drives the window.
 #include "app/backup_dialog.h"
 
+#include "platform/card_lock.h"
 #include "platform/text.h"
 #include "tests/app/window_fixture.h"
 #include "tests/support/card_builder.h"
@@ -49,6 +50,31 @@ TEST_F(BackupDialogTest, WithoutACardItAsksForOne) {
   driver->Click("btnBackup");
   EXPECT_EQ(Messages(), std::vector<std::u16string>{kInsertCardMessage});
   EXPECT_FALSE(driver->IsShowing("pnlBackup"));
+}
+
+TEST_F(BackupDialogTest, ARestoreIsRefusedWhileAnotherWindowHoldsTheCard) {
+  AddCard('E', CardSpec().Ini(VersionIni("1.0.0", "1.0.0", "1.0.0")));
+  std::filesystem::create_directories(HostRoot('E') + "/Navi/User");
+  StartWithDialog();
+  ASSERT_EQ(backup::BackupCard(platform.files, 'E', store, platform.clock).status, backup::CardStatus::Ok);
+  PutHostFile("Navi/Version.ini", VersionIni("2.0.0", "1.0.0", "1.0.0"));
+  // Another window takes the card while this one lets it go.
+  window->ReleaseCard();
+  platform::CardLock other;
+  ASSERT_EQ(other.Take(HostRoot('E')), platform::CardLockStatus::Taken);
+
+  driver->Click("btnBackup");
+  ASSERT_EQ(dialog->lvBackup->Count(), 1);
+  driver->AnswerNext(platform::MessageAnswer::Yes);
+  driver->Click("btnBackupRestore");
+  EXPECT_EQ(driver->LastMessage(), kCardInUseMessage);
+  EXPECT_EQ(HostFile("Navi/Version.ini"), VersionIni("2.0.0", "1.0.0", "1.0.0"));
+
+  // Once the other window lets go, the restore goes ahead.
+  other.Release();
+  driver->AnswerNext(platform::MessageAnswer::Yes);
+  driver->Click("btnBackupRestore");
+  EXPECT_EQ(HostFile("Navi/Version.ini"), VersionIni("1.0.0", "1.0.0", "1.0.0"));
 }
 
 TEST_F(BackupDialogTest, ListsTheBackupsAndRestoresTheChosenOne) {
