@@ -32,10 +32,10 @@ install)
   DESTDIR="$work/root" cmake --install "$build" --prefix /usr >"$work/install.log"
   ;;
 tree)
-  for file in bin/tarnix-manager bin/tarnix-sample-card \
+  for file in bin/tarnix-manager bin/tarnix-sample-card bin/tarnix-card \
     share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
     share/icons/hicolor/scalable/apps/$id.svg \
-    share/man/man1/tarnix-manager.1.gz share/man/man1/tarnix-sample-card.1.gz; do
+    share/man/man1/tarnix-manager.1.gz share/man/man1/tarnix-sample-card.1.gz share/man/man1/tarnix-card.1.gz; do
     [ -f "$root/$file" ] || fail "$file is not installed"
   done
   for size in 16 24 32 48 64 128 256; do
@@ -49,7 +49,7 @@ tree)
   [ -z "$extra" ] || fail "unexpected files installed: $extra"
   grep -qx 'Exec=tarnix-manager' "$root/share/applications/$id.desktop" || fail "the entry runs another program"
   grep -qx "Icon=$id" "$root/share/applications/$id.desktop" || fail "the entry names another icon"
-  for program in tarnix-manager tarnix-sample-card; do
+  for program in tarnix-manager tarnix-sample-card tarnix-card; do
     "$root/bin/$program" --version | grep -qx "$program [0-9.]*" || fail "installed $program does not run"
   done
   ;;
@@ -67,7 +67,7 @@ metainfo)
   ;;
 man)
   skip_without man man-db
-  for page in tarnix-manager tarnix-sample-card; do
+  for page in tarnix-manager tarnix-sample-card tarnix-card; do
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$root/share/man/man1/$page.1.gz" 2>&1 >/dev/null)
     [ -z "$warnings" ] || fail "$page.1: $warnings"
     LC_ALL=C.UTF-8 man -l "$root/share/man/man1/$page.1.gz" 2>/dev/null | grep -q -- '--version' ||
