@@ -42,7 +42,37 @@ FileStamp StampOf(const HostInfo& host, std::string_view content) {
 
 // A plain read without any lock: the check must see the file even while this program
 // holds it without sharing.
-std::optional<std::string> ReadHost(const std::string& host) {
+
+}  // namespace
+
+FileStamp StampAsRead(const FileSystem& files, std::string_view path, std::string_view content) {
+  const std::optional<std::string> host = files.Resolve(path);
+  if (!host) return FileStamp{};
+  const std::optional<HostInfo> info = StatHost(*host);
+  if (!info) return FileStamp{};
+  return StampOf(*info, content);
+}
+
+std::optional<FileStamp> StampNow(const FileSystem& files, std::string_view path) {
+  const std::optional<std::string> host = files.Resolve(path);
+  if (!host) return std::nullopt;
+  const std::optional<HostInfo> before = StatHost(*host);
+  if (!before) return std::nullopt;
+  if (!before->present) return FileStamp{};
+  const std::optional<std::string> content = ReadHostFile(*host);
+  if (!content) return std::nullopt;
+  // Stat once more: a file that changed while it was read is not a file this stamp describes.
+  const std::optional<HostInfo> after = StatHost(*host);
+  if (!after || StampOf(*after, *content) != StampOf(*before, *content)) return std::nullopt;
+  return StampOf(*before, *content);
+}
+
+bool StillAsRead(const FileSystem& files, std::string_view path, const FileStamp& read) {
+  const std::optional<FileStamp> now = StampNow(files, path);
+  return now && *now == read;
+}
+
+std::optional<std::string> ReadHostFile(const std::string& host) {
   int fd;
   do {
     fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
@@ -62,35 +92,6 @@ std::optional<std::string> ReadHost(const std::string& host) {
   }
   ::close(fd);
   return bytes;
-}
-
-}  // namespace
-
-FileStamp StampAsRead(const FileSystem& files, std::string_view path, std::string_view content) {
-  const std::optional<std::string> host = files.Resolve(path);
-  if (!host) return FileStamp{};
-  const std::optional<HostInfo> info = StatHost(*host);
-  if (!info) return FileStamp{};
-  return StampOf(*info, content);
-}
-
-std::optional<FileStamp> StampNow(const FileSystem& files, std::string_view path) {
-  const std::optional<std::string> host = files.Resolve(path);
-  if (!host) return std::nullopt;
-  const std::optional<HostInfo> before = StatHost(*host);
-  if (!before) return std::nullopt;
-  if (!before->present) return FileStamp{};
-  const std::optional<std::string> content = ReadHost(*host);
-  if (!content) return std::nullopt;
-  // Stat once more: a file that changed while it was read is not a file this stamp describes.
-  const std::optional<HostInfo> after = StatHost(*host);
-  if (!after || StampOf(*after, *content) != StampOf(*before, *content)) return std::nullopt;
-  return StampOf(*before, *content);
-}
-
-bool StillAsRead(const FileSystem& files, std::string_view path, const FileStamp& read) {
-  const std::optional<FileStamp> now = StampNow(files, path);
-  return now && *now == read;
 }
 
 }  // namespace platform

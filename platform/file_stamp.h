@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/files.h"
@@ -35,5 +36,9 @@ std::optional<FileStamp> StampNow(const FileSystem& files, std::string_view path
 // True when the file at `path` is still exactly what `read` describes. A file that cannot
 // be checked counts as changed, so nothing is written over it blindly.
 bool StillAsRead(const FileSystem& files, std::string_view path, const FileStamp& read);
+
+// The whole content of a host file (UTF-8 path), read without any lock; none when it
+// cannot be opened or read.
+std::optional<std::string> ReadHostFile(const std::string& host);
 
 }  // namespace platform
