@@ -31,7 +31,7 @@ inline std::string TestData(const std::string& relative) {
   return std::string(TARNIX_EXCHANGE_TEST_DATA) + "/" + relative;
 }
 
-// The fixed folder and "旅行": a name with XML's special characters, the spec's example
+// The fixed folder and "旅行": a name with XML's special characters, the documented example
 // longitude (139.767125 is held as 139.767120), and a point whose line has no date.
 inline void WriteFixtureFavorites(testing_support::CardBuilder& card) {
   card.FavList({"A&B <x>,34.702485,135.495951,0,2010/12/31 23:59:59,3",
