@@ -9,6 +9,7 @@
 #include "card/favorites.h"
 #include "card/orbis_file.h"
 #include "card/route_file.h"
+#include "platform/byte_reader.h"
 #include "platform/text.h"
 
 namespace backup {
@@ -36,8 +37,9 @@ void ReadRoute(platform::FileSystem& files, const std::string& drive, CardSummar
   std::optional<std::string> bytes = files.ReadAll(card::RouteFilePath(drive));
   if (!bytes || bytes->size() < card::kAdbCompleteFileSize) return;
   card::AdbImage image;
-  const auto* block = reinterpret_cast<const uint8_t*>(bytes->data()) + kRouteBlock0Offset;
-  image.blocks[0].assign(block, block + card::kAdbBlockSizes[0]);
+  const std::string_view block =
+      platform::ByteReader(*bytes).Bytes(kRouteBlock0Offset, card::kAdbBlockSizes[0]);
+  image.blocks[0].assign(block.begin(), block.end());
   summary->has_route = true;
   summary->destination = RoutePoint(image, card::RoutePoint::Destination);
   summary->waypoint = RoutePoint(image, card::RoutePoint::Waypoint);

@@ -27,7 +27,7 @@ FolderNameCheck CheckFolderName(std::u16string_view name) {
     if (c < 0x20) return FolderNameCheck::BadCharacter;
   if (name.front() == u'.' || name.back() == u'.' || name.back() == u' ') return FolderNameCheck::BadCharacter;
   // Every character must survive the code page the card's names are kept in.
-  if (platform::AnsiToWide(platform::WideToAnsi(name)) != name) return FolderNameCheck::BadCharacter;
+  if (!platform::AnsiHolds(name)) return FolderNameCheck::BadCharacter;
   return IsReservedName(name) ? FolderNameCheck::Reserved : FolderNameCheck::Allowed;
 }
 

@@ -153,14 +153,9 @@ int CMapFavorites::Open(std::string_view path, bool order, bool write_through) {
   }
   std::string bytes(static_cast<size_t>(*size), '\0');
   size_t total = 0;
-  while (total < bytes.size()) {
-    size_t done = 0;
-    if (!file.Read(bytes.data() + total, bytes.size() - total, &done)) {
-      read_only_ = true;
-      return 0;
-    }
-    if (done == 0) break;
-    total += done;
+  if (!file.ReadFull(bytes.data(), bytes.size(), &total)) {
+    read_only_ = true;
+    return 0;
   }
   bytes.resize(total);
   file.Close();

@@ -5,49 +5,30 @@
 #include <map>
 
 #include "log/log.h"
+#include "platform/byte_reader.h"
 
 namespace card {
 namespace {
 
 constexpr unsigned kNamesWritePauseMs = 100;
-constexpr size_t kReadChunk = 1 << 20;
-
-// Appends up to `limit` more bytes of the file to `out`. False when a read call fails.
-bool ReadUpTo(platform::File& file, uint64_t limit, std::string* out) {
-  while (limit > 0) {
-    size_t want = static_cast<size_t>(std::min<uint64_t>(limit, kReadChunk));
-    size_t old_size = out->size();
-    out->resize(old_size + want);
-    size_t done = 0;
-    bool ok = file.Read(out->data() + old_size, want, &done);
-    out->resize(old_size + (ok ? done : 0));
-    if (!ok) return false;
-    if (done == 0) return true;
-    limit -= done;
-  }
-  return true;
-}
 
 // Reads the header of a point file and then just as many bytes as its counts ask for,
 // never more than the file holds.
 bool ReadPointFile(platform::File& file, std::string* bytes) {
-  if (!ReadUpTo(file, kOrbisHeaderSize, bytes)) return false;
+  if (!file.ReadAppend(bytes, kOrbisHeaderSize)) return false;
   if (bytes->size() < kOrbisHeaderSize) return true;
-  int32_t count =
-      static_cast<int32_t>(static_cast<uint8_t>((*bytes)[40]) | (static_cast<uint8_t>((*bytes)[41]) << 8) |
-                           (static_cast<uint8_t>((*bytes)[42]) << 16) |
-                           (static_cast<uint32_t>(static_cast<uint8_t>((*bytes)[43])) << 24));
+  const int32_t count = platform::ByteReader(*bytes).I32(kOrbisCountOffset);
   if (count <= 0) return true;
   uint64_t rest = kOrbisCountTableSize + static_cast<uint64_t>(count) * OrbisRecord::kSize;
   if (std::optional<uint64_t> size = file.Size()) rest = std::min(rest, *size);
   bytes->reserve(static_cast<size_t>(kOrbisHeaderSize + rest));
-  return ReadUpTo(file, rest, bytes);
+  return file.ReadAppend(bytes, rest);
 }
 
 bool ReadNamesFile(platform::File& file, std::string* bytes) {
   uint64_t limit = UINT64_MAX;
   if (std::optional<uint64_t> size = file.Size()) limit = *size;
-  return ReadUpTo(file, limit, bytes);
+  return file.ReadAppend(bytes, limit);
 }
 
 // Counters are int32 in the file; adding to one at its top wraps instead of overflowing.

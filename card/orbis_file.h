@@ -17,6 +17,7 @@ namespace card {
 constexpr std::string_view kOrbisMagic = "SBRO";
 constexpr int32_t kOrbisVersion = 107;
 constexpr size_t kOrbisHeaderSize = 48;
+constexpr size_t kOrbisCountOffset = 40;  // the record count in the header
 constexpr size_t kOrbisCountTableSize = 4 * kOrbisTypeTableSize;
 constexpr size_t kOrbisRecordsOffset = kOrbisHeaderSize + kOrbisCountTableSize;
 constexpr size_t kUserNameHeaderSize = 28;

@@ -10,6 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/byte_reader.h"
+#include "platform/byte_writer.h"
+
 namespace card {
 
 constexpr int kOrbisTypeMax = 63;        // six bits of byte 0
@@ -49,18 +52,10 @@ struct OrbisRecord {
     SetWord16(18, static_cast<uint16_t>((Word16(18) & 0x3F) | ((serial & 0x3FF) << 6)));
   }
 
-  uint32_t Word32(size_t at) const {
-    return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) |
-           (static_cast<uint32_t>(bytes[at + 3]) << 24);
-  }
-  void SetWord32(size_t at, uint32_t value) {
-    for (size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
-  }
-  uint16_t Word16(size_t at) const { return static_cast<uint16_t>(bytes[at] | (bytes[at + 1] << 8)); }
-  void SetWord16(size_t at, uint16_t value) {
-    bytes[at] = static_cast<uint8_t>(value);
-    bytes[at + 1] = static_cast<uint8_t>(value >> 8);
-  }
+  uint32_t Word32(size_t at) const { return platform::ByteReader(bytes).U32(at); }
+  void SetWord32(size_t at, uint32_t value) { platform::ByteWriter(bytes).U32(at, value); }
+  uint16_t Word16(size_t at) const { return platform::ByteReader(bytes).U16(at); }
+  void SetWord16(size_t at, uint16_t value) { platform::ByteWriter(bytes).U16(at, value); }
 
   friend bool operator==(const OrbisRecord&, const OrbisRecord&) = default;
 };
@@ -89,14 +84,8 @@ struct UserNameRecord {
   // Stores at most 49 units (a surrogate pair is never split), then the NUL and zeros.
   void SetName(std::u16string_view text);
 
-  int32_t Int32(size_t at) const {
-    return static_cast<int32_t>(bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) |
-                                (static_cast<uint32_t>(bytes[at + 3]) << 24));
-  }
-  void SetInt32(size_t at, int32_t value) {
-    for (size_t i = 0; i < 4; ++i)
-      bytes[at + i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
-  }
+  int32_t Int32(size_t at) const { return platform::ByteReader(bytes).I32(at); }
+  void SetInt32(size_t at, int32_t value) { platform::ByteWriter(bytes).I32(at, value); }
 
   friend bool operator==(const UserNameRecord&, const UserNameRecord&) = default;
 };

@@ -1,5 +1,7 @@
 #include "card/scramble.h"
 
+#include "platform/byte_writer.h"
+
 namespace card {
 
 namespace {
@@ -7,8 +9,8 @@ constexpr uint32_t kSeed = 0x5A3C9E17;
 }
 
 ScrambleKey MakeScrambleKey(std::string_view key) {
-  ScrambleKey working = {static_cast<uint8_t>(kSeed), static_cast<uint8_t>(kSeed >> 8),
-                         static_cast<uint8_t>(kSeed >> 16), static_cast<uint8_t>(kSeed >> 24)};
+  ScrambleKey working{};
+  platform::ByteWriter(working).U32(0, kSeed);
   for (size_t i = 0; i < key.size() && key[i] != '\0'; ++i) working[i % 4] ^= static_cast<uint8_t>(key[i]);
   return working;
 }

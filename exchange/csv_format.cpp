@@ -177,7 +177,7 @@ WrittenFile WriteCsv(const std::vector<ExchangePoint>& points, CsvEncoding encod
             (point.time ? TimeText(*point.time) : u"") + u"\r\n";
     if (encoding == CsvEncoding::Cp932) {
       for (const std::u16string* piece : {&point.name, &point.folder}) {
-        if (platform::AnsiToWide(platform::WideToAnsi(*piece)) != *piece) {
+        if (!platform::AnsiHolds(*piece)) {
           return {"", kNameNotStorable + *piece};
         }
       }

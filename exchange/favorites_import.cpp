@@ -45,7 +45,7 @@ std::optional<std::u16string> UnstorableCharacter(const std::u16string& name) {
   for (size_t i = 0; i < name.size(); ++i) {
     const size_t length = (name[i] >= 0xD800 && name[i] <= 0xDBFF && i + 1 < name.size()) ? 2 : 1;
     const std::u16string character = name.substr(i, length);
-    if (platform::AnsiToWide(platform::WideToAnsi(character)) != character) return character;
+    if (!platform::AnsiHolds(character)) return character;
     i += length - 1;
   }
   return std::nullopt;
@@ -196,7 +196,7 @@ std::u16string ShowableInCp932(std::u16string_view text) {
   for (size_t i = 0; i < text.size(); ++i) {
     const size_t length = (text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size()) ? 2 : 1;
     const std::u16string character(text.substr(i, length));
-    if (platform::AnsiToWide(platform::WideToAnsi(character)) == character) {
+    if (platform::AnsiHolds(character)) {
       shown += character;
     } else {
       char code[16];

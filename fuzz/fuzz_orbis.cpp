@@ -4,6 +4,7 @@
 // whole is never replaced.
 #include "card/orbis.h"
 #include "fuzz/harness.h"
+#include "platform/byte_reader.h"
 
 namespace {
 
@@ -68,9 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (edits & 8) {
     const std::string_view text = input.Piece();
-    std::u16string name;
-    for (size_t i = 0; i + 1 < text.size(); i += 2)
-      name.push_back(static_cast<char16_t>(static_cast<uint8_t>(text[i]) | static_cast<uint8_t>(text[i + 1]) << 8));
+    const std::u16string name = platform::ByteReader(text).Utf16Units(0, text.size());
     orbis.SetName(name, input.Byte() % 30, input.Byte(), input.Byte());
     orbis.SaveNames(kNames);
   }

@@ -3,6 +3,7 @@
 // NEC extensions do, but a second round trip changes nothing); conversions to code page
 // 932 always give valid bytes; nothing crashes on broken input, through UTF-8 too.
 #include "fuzz/harness.h"
+#include "platform/byte_reader.h"
 #include "platform/text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -14,8 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Check(platform::IsValidAnsi(back), "a conversion to code page 932 gave invalid bytes");
   fuzz::Check(platform::WideToAnsi(platform::AnsiToWide(back)) == back, "a second round trip changed the bytes");
 
-  std::u16string units;
-  for (size_t i = 0; i + 1 < size; i += 2) units.push_back(static_cast<char16_t>(data[i] | data[i + 1] << 8));
+  const std::u16string units = platform::ByteReader(bytes).Utf16Units(0, size);
   const std::string ansi = platform::WideToAnsi(units);
   fuzz::Check(platform::IsValidAnsi(ansi), "UTF-16 gave invalid code page 932");
   (void)platform::Utf8ToAnsi(bytes);

@@ -1,9 +1,10 @@
 #include "geo/map_code.h"
 
+#include <algorithm>
 #include <climits>
-#include <cstring>
 
 #include "geo/map_units.h"
+#include "platform/byte_reader.h"
 
 namespace geo {
 namespace {
@@ -85,13 +86,15 @@ void CMapCodeConverter::Load(platform::FileSystem& files, std::string_view path,
 
 void CMapCodeConverter::LoadBytes(std::string_view bytes) {
   ready_ = true;
+  const platform::ByteReader table(bytes);
   for (int i = 0; i < kBlockCount; ++i) {
     Block& block = blocks_[i];
     const size_t offset = i * kRecordSize;
     block = Block{};
-    if (offset + kRecordSize > bytes.size()) continue;
+    if (!table.Has(offset, kRecordSize)) continue;
     block.present = true;
-    std::memcpy(block.record.data(), bytes.data() + offset, block.record.size());
+    const std::string_view record = table.Bytes(offset, block.record.size());
+    std::copy(record.begin(), record.end(), block.record.begin());
     const auto& r = block.record;
     block.longitude_seconds = r[3] * 3600.0 + r[4] * 60.0 + r[5];
     block.latitude_seconds = r[6] * 3600.0 + r[7] * 60.0 + r[8];

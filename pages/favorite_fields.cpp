@@ -87,7 +87,7 @@ bool FavoriteNameStorable(std::u16string_view name) {
   if (name.find_first_of(u",\r\n") != std::u16string_view::npos) return false;
   if (name.find(u'\0') != std::u16string_view::npos) return false;
   // Every character must survive the code page of the point file.
-  return platform::AnsiToWide(platform::WideToAnsi(name)) == name;
+  return platform::AnsiHolds(name);
 }
 
 FixedPointControls FavoriteRowControls(TFNaviEdit& w, int row) {

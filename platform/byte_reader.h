@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,8 @@ namespace platform {
 class ByteReader {
  public:
   explicit ByteReader(std::string_view bytes) : bytes_(bytes) {}
+  explicit ByteReader(std::span<const uint8_t> bytes)
+      : bytes_(reinterpret_cast<const char*>(bytes.data()), bytes.size()) {}
 
   size_t size() const { return bytes_.size(); }
   // Whether `length` bytes from `offset` lie inside the image (no overflow for any values).
@@ -39,21 +42,27 @@ class ByteReader {
   // A UTF-16LE text in a field of `field_size` bytes, ending at its NUL or at the
   // field's end (an odd last byte is not part of it).
   std::u16string Utf16Field(size_t offset, size_t field_size) const {
+    return Utf16(offset, field_size, true);
+  }
+  // Every UTF-16LE unit in `length` bytes from `offset`, NULs included (an odd last byte is
+  // not one).
+  std::u16string Utf16Units(size_t offset, size_t length) const { return Utf16(offset, length, false); }
+
+ private:
+  uint8_t Byte(size_t offset) const { return static_cast<uint8_t>(bytes_[offset]); }
+  std::u16string Utf16(size_t offset, size_t length, bool up_to_nul) const {
     std::u16string text;
-    if (!Has(offset, field_size)) {
+    if (!Has(offset, length)) {
       Fail();
       return text;
     }
-    for (size_t i = 0; i + 1 < field_size; i += 2) {
+    for (size_t i = 0; i + 1 < length; i += 2) {
       const char16_t unit = static_cast<char16_t>(Byte(offset + i) | Byte(offset + i + 1) << 8);
-      if (unit == 0) break;
+      if (unit == 0 && up_to_nul) break;
       text += unit;
     }
     return text;
   }
-
- private:
-  uint8_t Byte(size_t offset) const { return static_cast<uint8_t>(bytes_[offset]); }
   uint8_t Fail() const {
     ok_ = false;
     return 0;

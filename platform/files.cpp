@@ -200,6 +200,22 @@ bool File::ReadFull(void* buffer, size_t size, size_t* done) {
   return true;
 }
 
+bool File::ReadAppend(std::string* out, uint64_t limit) {
+  constexpr size_t kChunk = size_t{1} << 20;
+  while (limit > 0) {
+    const size_t want = static_cast<size_t>(std::min<uint64_t>(limit, kChunk));
+    const size_t old_size = out->size();
+    out->resize(old_size + want);
+    size_t done = 0;
+    const bool ok = ReadFull(out->data() + old_size, want, &done);
+    out->resize(old_size + done);
+    if (!ok) return false;
+    if (done < want) return true;
+    limit -= done;
+  }
+  return true;
+}
+
 bool File::Write(const void* buffer, size_t size, size_t* done) {
   if (done != nullptr) *done = 0;
   if (fd_ < 0) return false;
@@ -491,13 +507,7 @@ std::optional<std::string> FileSystem::ReadAll(std::string_view path) {
   File file = Open(path, Access::Read, Share::Read, Disposition::OpenExisting);
   if (!file.IsOpen()) return std::nullopt;
   std::string bytes;
-  char buffer[65536];
-  for (;;) {
-    size_t got = 0;
-    if (!file.Read(buffer, sizeof buffer, &got)) return std::nullopt;
-    if (got == 0) break;
-    bytes.append(buffer, got);
-  }
+  if (!file.ReadAppend(&bytes)) return std::nullopt;
   return bytes;
 }
 

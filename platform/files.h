@@ -50,6 +50,11 @@ class File {
   bool Read(void* buffer, size_t size, size_t* done);
   // Reads until `size` bytes are in or the file ends; *done gets the count. False on error.
   bool ReadFull(void* buffer, size_t size, size_t* done);
+  // Appends what follows the position to `out` until the file ends or `limit` bytes are in,
+  // growing `out` as the bytes come (a size that lies costs no memory). False on error,
+  // with the bytes read before it kept.
+  bool ReadAppend(std::string* out, uint64_t limit = UINT64_MAX);
+  // Writes all `size` bytes, or fails with *done saying how many went out.
   bool Write(const void* buffer, size_t size, size_t* done);
   // Moves to an offset from the start of the file.
   bool Seek(uint64_t offset);

@@ -148,17 +148,6 @@ std::string_view Unquoted(std::string_view value) {
   return value;
 }
 
-// Cut to at most `limit` bytes without splitting a two-byte character.
-std::string CutTo(std::string_view text, size_t limit) {
-  size_t end = 0;
-  while (end < text.size()) {
-    size_t width = IsAnsiLeadByte(static_cast<unsigned char>(text[end])) && end + 1 < text.size() ? 2 : 1;
-    if (end + width > limit) break;
-    end += width;
-  }
-  return std::string(text.substr(0, end));
-}
-
 bool HasAny(std::string_view text, std::string_view bytes) {
   return text.find_first_of(bytes) != std::string_view::npos;
 }
@@ -183,9 +172,9 @@ std::string GetPrivateProfileString(FileSystem& files, std::string_view section,
   if (content && !section.empty() && !key.empty()) {
     std::vector<Line> lines = SplitLines(*content);
     Found found = Find(lines, section, key);
-    if (found.key) return CutTo(Unquoted(lines[*found.key].value), buffer_size - 1);
+    if (found.key) return std::string(AnsiPrefix(Unquoted(lines[*found.key].value), buffer_size - 1));
   }
-  return CutTo(result, buffer_size - 1);
+  return std::string(AnsiPrefix(result, buffer_size - 1));
 }
 
 bool WritePrivateProfileString(FileSystem& files, std::string_view section, std::string_view key,
@@ -204,13 +193,7 @@ bool WritePrivateProfileString(FileSystem& files, std::string_view section, std:
   FileError error = FileError::None;
   File file = files.Open(path, Access::Read, Share::Read, Disposition::OpenExisting, &error);
   if (file.IsOpen()) {
-    char buffer[8192];
-    for (;;) {
-      size_t got = 0;
-      if (!file.Read(buffer, sizeof buffer, &got)) return false;
-      if (got == 0) break;
-      content.append(buffer, got);
-    }
+    if (!file.ReadAppend(&content)) return false;
     file.Close();
   } else if (error != FileError::NotFound) {
     return false;  // never replace a file that could not be read

@@ -7,6 +7,9 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/byte_reader.h"
+#include "platform/byte_writer.h"
+
 namespace platform {
 namespace {
 
@@ -118,11 +121,9 @@ std::string WideToAnsi(std::u16string_view text) {
     for (char32_t point : points) out.push_back(point < 0x80 ? char(point) : '?');
     return out;
   }
-  std::vector<char> bytes;
-  bytes.reserve(points.size() * 4);
-  for (char32_t point : points) {
-    for (int shift = 0; shift < 32; shift += 8) bytes.push_back(char((point >> shift) & 0xFF));
-  }
+  std::string bytes(points.size() * 4, '\0');
+  ByteWriter utf32(bytes);
+  for (size_t i = 0; i < points.size(); ++i) utf32.U32(4 * i, points[i]);
   const char* in = bytes.data();
   size_t in_left = bytes.size();
   while (in_left > 0) {
@@ -149,16 +150,15 @@ std::u16string AnsiToWide(std::string_view text) {
   size_t in_left = text.size();
   std::string utf16;
   while (in_left > 0) {
-    if (converter.Convert(&in, &in_left, utf16) == 0) break;
+    const int stop = converter.Convert(&in, &in_left, utf16);
+    out += ByteReader(utf16).Utf16Units(0, utf16.size());
+    utf16.clear();
+    if (stop == 0) break;
     // An undecodable byte (or a lead byte without its trail byte): one U+30FB for it,
     // then go on with the next byte.
-    utf16.push_back(char(kUndecodable & 0xFF));
-    utf16.push_back(char(kUndecodable >> 8));
+    out.push_back(kUndecodable);
     ++in;
     --in_left;
-  }
-  for (size_t i = 0; i + 1 < utf16.size(); i += 2) {
-    out.push_back(char16_t(uint8_t(utf16[i]) | (uint8_t(utf16[i + 1]) << 8)));
   }
   return out;
 }
@@ -175,6 +175,21 @@ bool IsValidAnsi(std::string_view text) {
   size_t in_left = text.size();
   std::string ignored;
   return converter.Convert(&in, &in_left, ignored) == 0;
+}
+
+bool AnsiHolds(std::u16string_view text) {
+  return AnsiToWide(WideToAnsi(text)) == text;
+}
+
+std::string_view AnsiPrefix(std::string_view text, size_t limit) {
+  if (text.size() <= limit) return text;
+  size_t end = 0;
+  while (end < text.size()) {
+    const size_t width = IsAnsiLeadByte(static_cast<unsigned char>(text[end])) ? 2 : 1;
+    if (end + width > limit) break;
+    end += width;
+  }
+  return text.substr(0, end);
 }
 
 std::u16string Utf8ToWide(std::string_view text) {

@@ -21,6 +21,13 @@ bool IsAnsiLeadByte(unsigned char byte);
 // True when every byte sequence of `text` is code page 932 (AnsiToWide loses nothing).
 bool IsValidAnsi(std::string_view text);
 
+// True when code page 932 holds every character of `text`: WideToAnsi loses nothing.
+bool AnsiHolds(std::u16string_view text);
+
+// The longest start of `text` of at most `limit` bytes that ends on a whole character:
+// a two-byte character is never cut in half.
+std::string_view AnsiPrefix(std::string_view text, size_t limit);
+
 // UTF-8 (host names, Qt) and UTF-16. A byte that starts no valid UTF-8 sequence becomes
 // U+FFFD, and so does an unpaired surrogate on the way back.
 std::u16string Utf8ToWide(std::string_view text);
