@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 
 namespace {
@@ -20,7 +21,15 @@ TEST(ByteReader, ReadsLittleEndianInsideTheImage) {
   EXPECT_EQ(in.Utf16Field(8, 8), u"A\u3042");  // stops at the NUL
   EXPECT_EQ(in.Utf16Field(8, 3), u"A");        // an odd last byte is not a unit
   EXPECT_EQ(in.Bytes(14, 2), std::string_view("\x43\x00", 2));
+  EXPECT_EQ(in.Utf16Units(8, 8), std::u16string(u"A\u3042\0C", 4));  // NULs kept
+  EXPECT_EQ(in.Utf16Units(8, 3), u"A");                              // an odd last byte is not a unit
   EXPECT_TRUE(in.ok());
+
+  const std::array<uint8_t, 4> record = {0x17, 0x9E, 0x3C, 0x5A};
+  ByteReader bytes(record);
+  EXPECT_EQ(bytes.U32(0), 0x5A3C9E17u);
+  EXPECT_EQ(bytes.U16(1), 0x3C9E);
+  EXPECT_TRUE(bytes.ok());
 }
 
 TEST(ByteReader, AnyReadOutsideGivesZeroAndMarksTheReaderFailed) {
@@ -32,9 +41,12 @@ TEST(ByteReader, AnyReadOutsideGivesZeroAndMarksTheReaderFailed) {
       {"U8 at the end", [](const ByteReader& in) -> uint32_t { return in.U8(16); }},
       {"U16 across the end", [](const ByteReader& in) -> uint32_t { return in.U16(15); }},
       {"U32 across the end", [](const ByteReader& in) -> uint32_t { return in.U32(13); }},
-      {"U32 at an offset that would wrap", [](const ByteReader& in) -> uint32_t { return in.U32(SIZE_MAX - 1); }},
-      {"bytes longer than the image", [](const ByteReader& in) -> uint32_t { return in.Bytes(1, SIZE_MAX).size(); }},
+      {"U32 at an offset that would wrap",
+       [](const ByteReader& in) -> uint32_t { return in.U32(SIZE_MAX - 1); }},
+      {"bytes longer than the image",
+       [](const ByteReader& in) -> uint32_t { return in.Bytes(1, SIZE_MAX).size(); }},
       {"a field past the end", [](const ByteReader& in) -> uint32_t { return in.Utf16Field(10, 8).size(); }},
+      {"units past the end", [](const ByteReader& in) -> uint32_t { return in.Utf16Units(12, 6).size(); }},
   };
   for (const Case& c : cases) {
     ByteReader in(kBytes);

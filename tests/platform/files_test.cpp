@@ -294,5 +294,40 @@ TEST_F(Files, ReadAll) {
   EXPECT_FALSE(files.ReadAll("E:\\Navi\\Data").has_value());
 }
 
+TEST_F(Files, ReadAppendStopsAtItsLimitOrTheEndAndKeepsWhatItHad) {
+  File file = files.Open("E:\\Navi\\Pelmo.adb", Access::Read, Share::Read, Disposition::OpenExisting);
+  ASSERT_TRUE(file.IsOpen());
+  ASSERT_TRUE(file.Seek(4));
+  std::string out = "x";
+  EXPECT_TRUE(file.ReadAppend(&out, 3));
+  EXPECT_EQ(out, "xbyt");
+  EXPECT_TRUE(file.ReadAppend(&out));
+  EXPECT_EQ(out, "xbytes");
+  EXPECT_TRUE(file.ReadAppend(&out));  // at the end: nothing more, no failure
+  EXPECT_EQ(out, "xbytes");
+
+  // Across the size of one growing step (1 MiB): 2 MiB + 7 bytes, asked for 2 bytes past
+  // the first MiB, then the rest.
+  std::string big(2 * 1048576 + 7, '\0');
+  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>('a' + i % 23);
+  PutHostFile("Navi/Data/big.bin", big);
+  File large = files.Open("E:\\Navi\\Data\\big.bin", Access::Read, Share::Read, Disposition::OpenExisting);
+  std::string first;
+  EXPECT_TRUE(large.ReadAppend(&first, 1048576 + 2));
+  EXPECT_EQ(first, big.substr(0, 1048576 + 2));
+  EXPECT_TRUE(large.ReadAppend(&first, UINT64_MAX));
+  EXPECT_EQ(first, big);
+
+  file.Close();
+  File writer = files.Open("E:\\Navi\\Pelmo.adb", Access::Write, Share::None, Disposition::OpenExisting);
+  ASSERT_TRUE(writer.IsOpen());
+  std::string kept = "before";
+  EXPECT_FALSE(writer.ReadAppend(&kept));
+  EXPECT_EQ(kept, "before");
+  File closed;
+  EXPECT_FALSE(closed.ReadAppend(&kept));
+  EXPECT_EQ(kept, "before");
+}
+
 }  // namespace
 }  // namespace platform_tests

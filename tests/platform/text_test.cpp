@@ -96,6 +96,43 @@ TEST(CodePage932, ValidityAndLeadBytes) {
     EXPECT_FALSE(platform::IsAnsiLeadByte(byte)) << byte;
 }
 
+TEST(CodePage932, HoldsOnlyWhatComesBackUnchanged) {
+  const struct {
+    std::u16string text;
+    bool held;
+  } cases[] = {
+      {u"", true},
+      {u"E:\\Navi お気に入り ｱｲｳ ①", true},
+      {u"caf\u00e9", false},
+      {u"\u301C", false},  // written as U+FF5E's bytes, read back as U+FF5E
+      {u"a\U0001F600", false},
+      {u"a\xD800", false},  // unpaired surrogate
+      {u"?", true},         // the replacement itself is no loss
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::AnsiHolds(c.text), c.held) << WideToUtf8(c.text);
+}
+
+TEST(CodePage932, APrefixNeverEndsInsideATwoByteCharacter) {
+  const struct {
+    std::string text;
+    size_t limit;
+    std::string prefix;
+  } cases[] = {
+      {"abc", 5, "abc"},
+      {"abc", 2, "ab"},
+      {"abc", 0, ""},
+      {"\x97\xb7\x8d\x73", 4, "\x97\xb7\x8d\x73"},  // 旅行 whole
+      {"\x97\xb7\x8d\x73", 3, "\x97\xb7"},          // 行 would be cut: left out
+      {"a\x97\xb7", 2, "a"},
+      {"\x83\x5c\x95\x5c", 3, "\x83\x5c"},  // trail bytes that look like backslashes
+      {"\xb1\xb2\xb3", 2, "\xb1\xb2"},      // half-width katakana: one byte each
+      {"ab\x81", 3, "ab\x81"},              // a lone lead byte that fits stays
+      {"a\x81", 1, "a"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(platform::AnsiPrefix(c.text, c.limit), c.prefix) << c.text << " / " << c.limit;
+}
+
 TEST(Utf8, RoundTripsEveryPlane) {
   const std::u16string text = u"Navi お気に入り 旅行 \u00e9 \U0001F600";
   const std::string utf8 = "Navi お気に入り 旅行 \xc3\xa9 \xf0\x9f\x98\x80";
