@@ -1,7 +1,6 @@
 #include "geo/boundary.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 
 #include "geo/map_units.h"
@@ -48,24 +47,15 @@ bool CBoundary::Load(platform::FileSystem& files, std::string_view path) {
       files.Open(path, platform::Access::Read, platform::Share::None, platform::Disposition::OpenExisting);
   if (!file.IsOpen()) return false;
 
-  auto read_up_to = [&file](std::string& bytes, size_t want) {
-    const size_t start = bytes.size();
-    bytes.resize(start + want);
-    size_t total = 0;
-    file.ReadFull(bytes.data() + start, want, &total);
-    bytes.resize(start + total);
-    return total == want;
-  };
-
   std::string image;
-  if (!read_up_to(image, kHeaderSize)) return false;
+  if (!file.ReadAppend(&image, kHeaderSize) || image.size() < kHeaderSize) return false;
   platform::ByteReader header(image);
-  if (std::memcmp(image.data(), "DNBJ", 4) != 0 || header.I32(4) != kVersion) return false;
+  if (header.Bytes(0, 4) != "DNBJ" || header.I32(4) != kVersion) return false;
   std::optional<uint64_t> size = file.Size();
   if (!size || *size < kHeaderSize) return false;
   // The rest of the file; a read that comes up short leaves a shorter image, which the
   // checks below judge like a shorter file.
-  read_up_to(image, static_cast<size_t>(*size - kHeaderSize));
+  file.ReadAppend(&image, *size - kHeaderSize);
   return LoadImage(image);
 }
 
@@ -73,7 +63,7 @@ bool CBoundary::LoadImage(std::string_view image) {
   Unload();
   if (image.size() < kHeaderSize) return false;
   platform::ByteReader in(image);
-  if (std::memcmp(image.data(), "DNBJ", 4) != 0 || in.I32(4) != kVersion) return false;
+  if (in.Bytes(0, 4) != "DNBJ" || in.I32(4) != kVersion) return false;
   const int32_t prefecture_count = in.I32(24);
   const int32_t area_count = in.I32(28);
   const int32_t fine_shift = in.I32(52);
