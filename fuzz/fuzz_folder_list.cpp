@@ -34,7 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Check(name != nullptr && !name->empty() && (*name)[0] != '.', "a hidden or empty folder listed");
     // A host name code page 932 cannot hold comes back with '?', and one with characters
     // no FAT name holds is refused by the program's paths: neither can be reached by name.
-    const auto unreachable = [](char c) { return (c > 0 && c < 0x20) || std::strchr("<>:\"|?*\\", c) != nullptr; };
+    const auto unreachable = [](char c) {
+      return (c > 0 && c < 0x20) || c == 0x7F || std::strchr("<>:\"|?*\\", c) != nullptr;
+    };
     if (std::any_of(name->begin(), name->end(), unreachable)) continue;
     const auto attributes = card.files().Attributes("E:\\fav\\" + *name);
     fuzz::Check(attributes && (*attributes & platform::kAttributeDirectory), "a listed name is not a folder");
