@@ -75,6 +75,10 @@ class CMapFavorites {
   // The last write was refused because the file is no longer what Open read (another
   // window or program changed it): nothing was written, and the store should be opened again.
   bool ChangedElsewhere() const { return changed_elsewhere_; }
+  // True when the file is still what Open read or the last write left; false (and
+  // ChangedElsewhere) when someone else changed it, or it cannot be read to tell. Lets a
+  // caller with several writes to make find out before it writes anything.
+  bool StillAsRead();
   const std::string& Path() const { return path_; }
 
   // A name the file format can carry: fewer than 58 bytes, no comma, no line end, no NUL.
@@ -103,7 +107,6 @@ class CMapFavorites {
   // The file as Open read it (or found it missing), and as each write left it.
   std::optional<platform::FileStamp> stamp_;
   bool changed_elsewhere_ = false;
-  bool StillAsRead();
   int Replace();
 };
 

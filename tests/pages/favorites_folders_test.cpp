@@ -162,7 +162,7 @@ TEST_F(FavoriteFoldersTest, AFolderWhosePointFileCannotBeDeletedIsReportedAndKep
   ASSERT_TRUE(held.IsOpen());
   driver->Click(*window->btnFavFolderDelete[FolderRow(u"旅行")]);
   held.Close();
-  EXPECT_EQ(driver->LastMessage(), kFavDeleteFailed);
+  EXPECT_EQ(driver->LastMessage(), kFavFolderDeleteFailed);
   EXPECT_EQ(Lines(FavFolderFile("旅行")).size(), 2u);
   // Opened again once the file is free, the folder shows its points.
   driver->Click(*window->btnGoMenu1);
