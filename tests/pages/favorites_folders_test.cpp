@@ -16,16 +16,6 @@ class FavoriteFoldersTest : public FavoritesTest {
     card.FavFolder("旅行", NumberedPoints(2));
     card.FavFolder("既存", {FavLine("写真", "35.5", "139.5")});
   }
-  ui::Edit& NameField(const std::u16string& folder) { return *window->pEdFavFolderName[FolderRow(folder)]; }
-  void Rename(const std::u16string& folder, std::u16string_view typed) {
-    ui::Edit& field = NameField(folder);
-    driver->Focus(field);
-    field.SelectAll();
-    if (typed.empty()) driver->TypeKey(8);
-    for (char16_t c : typed) driver->TypeKey(c);
-    driver->Leave();
-    driver->PaintShowing();
-  }
   std::string Root() const { return std::string(testing_support::kFavoritesHostPath) + "/"; }
 };
 
