@@ -42,6 +42,8 @@ class CMapFavorites {
   // empty folder whose file the first change creates. A file that exists but cannot be
   // read whole, or holds more than 100 points, makes the store read-only.
   int Open(std::string_view path, bool order, bool write_through);
+  // Empties the store and ties it to no file: every change is refused until the next Open.
+  void Close();
 
   int Count() const { return count_; }
   // The point at `index`, or null when the index is not below the count.

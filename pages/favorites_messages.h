@@ -14,6 +14,12 @@ inline constexpr char16_t kFolderNameBadCharacter[] = u"フォルダ名に使え
 // Device names such as CON or COM1, which the card's file system keeps for itself.
 inline constexpr char16_t kFolderNameReserved[] = u"CON、NUL、COM1 などの名前はフォルダ名に使えません。";
 inline constexpr char16_t kFolderNameExists[] = u"同じ名前のフォルダがあります。";
+// A subfolder whose name code page 932 cannot hold: listed with its own name and this
+// mark, never read, written into, renamed or deleted here.
+inline constexpr char16_t kFolderUnreachableMark[] = u"（変更不可）";
+inline constexpr char16_t kFolderUnreachable[] =
+    u"フォルダ名にシフトJISで表せない文字が含まれているため、このフォルダの地点の表示と変更、"
+    u"フォルダ名の変更と削除はここではできません。パソコンでフォルダ名を変更してください。";
 inline constexpr char16_t kFolderRenameFailed[] =
     u"フォルダ名を変更できませんでした。フォルダは元のままです。";
 // The point file took the new name but the folder kept the old one, and the file could not
@@ -27,7 +33,8 @@ inline constexpr char16_t kFavNotAllWritten[] =
 // A moved point that reached its new folder but could not leave the shown one, nor be
 // taken out of the new one again.
 inline constexpr char16_t kFavPointInBothFolders[] =
-    u"移動先のフォルダに書き込んだ地点を元のフォルダから削除できなかったため、その地点は両方のフォルダにあります。";
+    u"移動先のフォルダに書き込んだ地点を元のフォルダから削除できなかったため、その地点は両方のフォルダにあり"
+    u"ます。";
 // A point file that another window or program changed since the page read it.
 inline constexpr char16_t kFavChangedElsewhere[] =
     u"お気に入りのファイルが別のプログラムで変更されていたため、書き込みませんでした。"
@@ -35,7 +42,8 @@ inline constexpr char16_t kFavChangedElsewhere[] =
 // The same, found after a register had already written some of its changes.
 inline constexpr char16_t kFavChangedElsewhereMidway[] =
     u"お気に入りのファイルが別のプログラムで変更されていたため、途中で書き込みをやめました。"
-    u"それまでの変更はカードに書き込まれ、残りの変更は書き込まれていません。カードの内容を読み直して表示します。";
+    u"それまでの変更はカードに書き込まれ、残りの変更は書き込まれていません。カードの内容を読み直して表示しま"
+    u"す。";
 // A point delete whose file could not be rewritten.
 inline constexpr char16_t kFavPointDeleteFailed[] = u"削除できませんでした。地点はカードに残っています。";
 // A folder delete whose point file could not be deleted.

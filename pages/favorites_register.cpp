@@ -135,6 +135,10 @@ void FavoritesPage::TntButton3Click() {
       ShowNotice(box, kCannotMove);
       return;
     }
+    if (moves && !w_.m_FavFolder->IsReachable(MoveTarget(p, shown))) {
+      ShowNotice(box, kFolderUnreachable);
+      return;
+    }
     const ReadResult result = ReadRow(w_, p);
     if (!result.row) {
       ShowNotice(box, result.refusal);
@@ -145,7 +149,8 @@ void FavoritesPage::TntButton3Click() {
 
   // A file changed behind the page is found before anything is written (and again before
   // each write, should it change meanwhile).
-  const bool writes_any = std::any_of(read.begin(), read.end(), [](const auto& row) { return row.has_value(); });
+  const bool writes_any =
+      std::any_of(read.begin(), read.end(), [](const auto& row) { return row.has_value(); });
   if (writes_any && !store.IsReadOnly() && !store.StillAsRead()) {
     ShowNotice(box, kFavChangedElsewhere);
     Refill(shown);
@@ -176,10 +181,12 @@ void FavoritesPage::TntButton3Click() {
       const MoveResult moved = MovePoint(store, index, target_store, row, point->fourth);
       if (moved == MoveResult::Moved) ++removed;
       // A point in both folders was written, only not taken out of the shown one.
-      outcome.Note(moved != MoveResult::NotMoved, store.ChangedElsewhere() || target_store.ChangedElsewhere());
+      outcome.Note(moved != MoveResult::NotMoved,
+                   store.ChangedElsewhere() || target_store.ChangedElsewhere());
       outcome.in_both = outcome.in_both || moved == MoveResult::InBoth;
     } else if (w_.m_nRowChanged[p]) {
-      outcome.Note(store.Modify(index, row.name, row.x, row.y, point->fourth, 0) == 1, store.ChangedElsewhere());
+      outcome.Note(store.Modify(index, row.name, row.x, row.y, point->fourth, 0) == 1,
+                   store.ChangedElsewhere());
     }
   }
 
@@ -202,14 +209,19 @@ void FavoritesPage::btnFavListDeleteClick(int row) {
   const int shown = w_.lvFav->Selected();
   if (shown < 0) return;
   card::CMapFavorites& store = *w_.m_pFav;
-  if (store.Delete(row) != 1) ShowNotice(box, store.ChangedElsewhere() ? kFavChangedElsewhere : kFavPointDeleteFailed);
+  if (store.Delete(row) != 1)
+    ShowNotice(box, store.ChangedElsewhere() ? kFavChangedElsewhere : kFavPointDeleteFailed);
   Refill(shown);
 }
 
 void FavoritesPage::btnFavFolderDeleteClick(ui::Control& button) {
   platform::MessageBox& box = w_.m_Services.message_box;
-  if (!AskYesNo(box, kAskDelete, kDeleteCaption)) return;
   const int row = button.Tag();
+  if (!w_.m_FavFolder->IsReachable(row)) {
+    ShowNotice(box, kFolderUnreachable);
+    return;
+  }
+  if (!AskYesNo(box, kAskDelete, kDeleteCaption)) return;
   const std::string* found = FolderName(row);
   if (row <= 0 || found == nullptr) return;
   const std::string name = *found;
@@ -234,7 +246,7 @@ void FavoritesPage::pEdFavFolderNameExit(ui::Edit& field) {
   platform::MessageBox& box = w_.m_Services.message_box;
   const int row = field.Tag();
   const std::string* found = FolderName(row);
-  if (row <= 0 || found == nullptr) {
+  if (row <= 0 || found == nullptr || !w_.m_FavFolder->IsReachable(row)) {
     w_.m_bTextChanged = 0;
     return;
   }

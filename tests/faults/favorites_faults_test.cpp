@@ -53,7 +53,8 @@ class FavoritesFaults : public FavoritesTest {
   // The names in the point list, in UTF-8.
   std::vector<std::string> ShownNames() const {
     std::vector<std::string> names;
-    for (const ui::ListItem& item : window->lvFavList->Items()) names.push_back(platform::WideToUtf8(item.sub_items[0]));
+    for (const ui::ListItem& item : window->lvFavList->Items())
+      names.push_back(platform::WideToUtf8(item.sub_items[0]));
     return names;
   }
   void StartAgain() {
@@ -104,8 +105,7 @@ TEST_F(FavoritesFaults, RegisterLeavesEveryPointInExactlyOneFolderAndSaysWhatWas
             << source;
         EXPECT_TRUE(target == target_old || target == target_new) << target;
         EXPECT_EQ(Entries(kRoot), (std::vector<std::string>{"FavList.txt", kTravel}));
-        EXPECT_EQ(Entries(kRoot + "/" + kTravel),
-                  (std::vector<std::string>{kTravel + ".txt"}));
+        EXPECT_EQ(Entries(kRoot + "/" + kTravel), (std::vector<std::string>{kTravel + ".txt"}));
         const bool in_source = Holds(source, "P01"), in_target = Holds(target, "P01");
         EXPECT_TRUE(in_source || in_target) << "the moved point is lost";
         if (in_source && in_target) {
@@ -118,7 +118,8 @@ TEST_F(FavoritesFaults, RegisterLeavesEveryPointInExactlyOneFolderAndSaysWhatWas
           EXPECT_EQ(window->stMessage2->Caption(), kWritingDone);
           ++outcomes_["all written"];
         } else if (source == source_old) {
-          EXPECT_TRUE(After() == kFavNotAllWritten || After() == kFavChangedElsewhere) << platform::WideToUtf8(After());
+          EXPECT_TRUE(After() == kFavNotAllWritten || After() == kFavChangedElsewhere)
+              << platform::WideToUtf8(After());
           ++outcomes_["nothing written"];
         } else if (source == source_renamed) {
           EXPECT_EQ(After(), kFavNotAllWritten);
@@ -134,8 +135,8 @@ TEST_F(FavoritesFaults, RegisterLeavesEveryPointInExactlyOneFolderAndSaysWhatWas
           EXPECT_EQ(ShownNames(), Names(FileLines(source)));
         }
       });
-  ExpectEveryOutcome(
-      {"all written", "nothing written", "renamed, not moved", "moved, rename not written", "in both folders"});
+  ExpectEveryOutcome({"all written", "nothing written", "renamed, not moved", "moved, rename not written",
+                      "in both folders"});
 }
 
 TEST_F(FavoritesFaults, PointDeleteLeavesTheOldOrTheNewFileAndSaysWhich) {
@@ -162,7 +163,8 @@ TEST_F(FavoritesFaults, PointDeleteLeavesTheOldOrTheNewFileAndSaysWhich) {
       ++outcomes_["deleted"];
     } else {
       EXPECT_EQ(now, old_bytes);
-      EXPECT_TRUE(After() == kFavPointDeleteFailed || After() == kFavChangedElsewhere) << platform::WideToUtf8(After());
+      EXPECT_TRUE(After() == kFavPointDeleteFailed || After() == kFavChangedElsewhere)
+          << platform::WideToUtf8(After());
       ++outcomes_["kept"];
     }
     if (c.op != fault::Op::Open) {
