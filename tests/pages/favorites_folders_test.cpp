@@ -196,6 +196,14 @@ TEST_F(FavoriteFoldersTest, AFolderNamedOutsideCodePage932IsShownMarkedAndLeftAl
   EXPECT_EQ(driver->LastMessage(), kFolderUnreachable);
   EXPECT_EQ(driver->MessageCount(), messages + 2);
 
+  // Neither export nor import reaches it.
+  for (ui::Control* button : {window->btnFavExport, window->btnFavImport}) {
+    driver->Click(*button);
+    EXPECT_EQ(driver->LastMessage(), kFolderUnreachable);
+  }
+  EXPECT_EQ(driver->MessageCount(), messages + 4);
+  EXPECT_TRUE(platform.file_picker.requests.empty());
+
   // A point of another folder cannot move into it.
   SelectFolder(u"旅行");
   PickTarget(0, marked);
