@@ -20,6 +20,10 @@ inline constexpr char16_t kFolderUnreachableMark[] = u"（変更不可）";
 inline constexpr char16_t kFolderUnreachable[] =
     u"フォルダ名にシフトJISで表せない文字が含まれているため、このフォルダの地点の表示と変更、"
     u"フォルダ名の変更と削除はここではできません。パソコンでフォルダ名を変更してください。";
+// The folder to rename was no longer on the card under its listed name.
+inline constexpr char16_t kFolderGoneElsewhere[] =
+    u"フォルダが別のプログラムで削除されたか名前を変更されていたため、名前を変更しませんでした。"
+    u"フォルダ一覧を読み直して表示します。";
 inline constexpr char16_t kFolderRenameFailed[] =
     u"フォルダ名を変更できませんでした。フォルダは元のままです。";
 // The point file took the new name but the folder kept the old one, and the file could not

@@ -281,8 +281,10 @@ void FavoritesPage::pEdFavFolderNameExit(ui::Edit& field) {
       const std::string old_file = card::FavFolderPointFilePath(w_.m_szFavPath, old_name);
       const std::string moved_file = old_folder + "\\" + new_name + ".txt";
       const bool had_file = files.Attributes(old_file).has_value();
-      const bool file_renamed = !had_file || files.Rename(old_file, moved_file);
-      if (!file_renamed) {
+      if (!files.Attributes(old_folder)) {
+        // Another window or program removed or renamed it since the list was read.
+        ShowNotice(box, kFolderGoneElsewhere);
+      } else if (had_file && !files.Rename(old_file, moved_file)) {
         refuse(kFolderRenameFailed);
       } else if (!files.Rename(old_folder, new_folder)) {
         const bool file_back = !had_file || files.Rename(moved_file, old_file);

@@ -301,6 +301,19 @@ TEST_F(FavoritesBehindThePage, MovesAndFolderRenamesKeepWhatAnotherProgramWrote)
   Rename(u"旅行", u"温泉");
   EXPECT_EQ(NamesIn(FavFolderFile("温泉")), (std::vector<std::string>{"V"}));
   EXPECT_FALSE(card.Exists(FavFolderFile("旅行")));
+
+  // Another program renames the folder the list still shows: renaming it here says so
+  // and lists the card again.
+  const std::string root = card.host_root() + "/" + testing_support::kFavoritesHostPath + "/";
+  std::filesystem::rename(root + "温泉", root + "別名");
+  driver->AnswerNext(platform::MessageAnswer::Yes);
+  Rename(u"温泉", u"海");
+  EXPECT_EQ(driver->LastMessage(), kFolderGoneElsewhere);
+  EXPECT_EQ(NamesIn(std::string(testing_support::kFavoritesHostPath) + "/別名/温泉.txt"),
+            (std::vector<std::string>{"V"}));
+  EXPECT_FALSE(std::filesystem::exists(root + "海"));
+  EXPECT_GE(FolderRow(u"別名"), 1);
+  EXPECT_EQ(FolderRow(u"温泉"), -1);
 }
 
 }  // namespace
