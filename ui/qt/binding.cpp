@@ -132,9 +132,12 @@ QWidget* Binding::ContainerOf(ui::Control* control) {
 
 bool Binding::InView(const ui::Control& control) const {
   if (!control.Showing()) return false;
-  // Parked (Left -1000) or otherwise wholly left of or above its parent's area.
+  // Parked (Left -1000) or otherwise wholly outside its parent's area: the rows' editors
+  // of a long list wait below it until their row is scrolled into view.
   for (const ui::Control* c = &control; c != nullptr && c != &form_; c = c->Parent()) {
+    const ui::Control* parent = c->Parent();
     if (c->Left() + c->Width() <= 0 || c->Top() + c->Height() <= 0) return false;
+    if (parent != nullptr && (c->Left() >= parent->Width() || c->Top() >= parent->Height())) return false;
   }
   return true;
 }
