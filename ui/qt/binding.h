@@ -68,6 +68,8 @@ class Binding : public QObject, public ui::Observer {
   bool InView(const ui::Control& control) const;
   void MaterializeInView(ui::Control& control);  // the control and everything in view inside it
   QWidget* Materialize(ui::Control& control);
+  // Puts a new widget where the model's order of its siblings puts it.
+  void StackAmongMadeSiblings(ui::Control& control, QWidget* widget, QWidget* container);
   QWidget* MakeWidget(ui::Control& control);
   QWidget* ContainerOf(ui::Control* control);
   void Connect(ui::Control& control, QWidget* widget);
