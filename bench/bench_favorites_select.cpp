@@ -3,16 +3,17 @@
 // Each round gets a new window, so that Qt makes and shows the rows' widgets for the first
 // time, as it does for the user.
 //
-// Two figures, each in alternating rounds with its floor:
-// - favorites-select-100: against a fixed 50 ms, the most a click may take to feel
-//   immediate; the target is a ratio of 1;
+// Two figures from one set of rounds:
 // - favorites-select-100-vs-qt: against what Qt itself needs for what the user then sees,
-//   in the same process: a window of the same size in which a click makes, shows and
-//   paints the widgets of the nine rows in view (eight line edits, an editable combo box of
-//   the folder numbers and a button each) with texts like the points'. Under load both
-//   sides slow down alike, so this ratio holds where the fixed one does not.
+//   in alternating rounds in the same process: a window of the same size in which a click
+//   makes, shows and paints the widgets of the nine rows in view (eight line edits, an
+//   editable combo box of the folder numbers and a button each) with texts like the
+//   points'. Under load both sides slow down alike, so this ratio holds where a fixed
+//   time does not;
+// - favorites-select-100: the same median against a fixed 50 ms, the most a click may take
+//   to feel immediate; the target is a ratio of 1.
 //
-// Runs on the offscreen platform unless QT_QPA_PLATFORM names another.
+// Runs on the X display (scripts/bench gives it one of its own), or offscreen without one.
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -41,7 +42,7 @@ namespace {
 
 constexpr int kPoints = 100;
 constexpr int kFolders = 5;  // all in view: folders are listed in the card's own order
-constexpr int kRounds = 15;
+constexpr int kRounds = 41;
 constexpr int kRowsInView = 9;
 constexpr int kFolderRowsInView = 5;
 constexpr double kImmediateSeconds = 0.050;
@@ -178,16 +179,25 @@ double PlainWidgetsInNewWindow() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
   QApplication app(argc, argv);
   PaintCounter paints;
   g_paints = &paints;
   app.installEventFilter(&paints);
   Card card;
 
-  auto select = [&] { return SelectInNewWindow(card); };
-  auto immediate = [] { return kImmediateSeconds; };
-  bench::SideBySide("favorites-select-100", "1", kRounds, select, immediate);
+  // One set of rounds gives both figures: the program's median against Qt's and against 50 ms.
+  std::vector<double> selections;
+  auto select = [&] {
+    selections.push_back(SelectInNewWindow(card));
+    return selections.back();
+  };
   bench::SideBySide("favorites-select-100-vs-qt", "-", kRounds, select, [] { return PlainWidgetsInNewWindow(); });
+  selections.erase(selections.begin());  // the round that warmed the caches
+  const double median = bench::Median(selections);
+  bench::PrintRatio("favorites-select-100", bench::SecondsText(median), bench::SecondsText(kImmediateSeconds),
+                    median / kImmediateSeconds, "1");
   return 0;
 }
