@@ -74,8 +74,8 @@ std::vector<std::string> PointLines() {
   std::vector<std::string> lines;
   for (int i = 0; i < kPoints; ++i) {
     const std::string name = testing_support::Sjis("地点" + std::to_string(i));
-    lines.push_back(name + "," + std::to_string(35.1234 + i * 0.01) + "," + std::to_string(139.5678 + i * 0.01) +
-                    ",0,2009/4/1 9:5:0," + std::to_string(i));
+    lines.push_back(name + "," + std::to_string(35.1234 + i * 0.01) + "," +
+                    std::to_string(139.5678 + i * 0.01) + ",0,2009/4/1 9:5:0," + std::to_string(i));
   }
   return lines;
 }
@@ -153,8 +153,8 @@ double PlainWidgetsInNewWindow() {
     for (int row = 0; row < kRowsInView; ++row) {
       const int top = 20 + row * ui::ListView::kRowHeight;
       int left = 40;
-      const QString texts[] = {QString::fromUtf8("地点") + QString::number(row), "139", "34", "4.1", "35", "7",
-                               "24.2", ""};
+      const QString texts[] = {
+          QString::fromUtf8("地点") + QString::number(row), "139", "34", "4.1", "35", "7", "24.2", ""};
       for (int field = 0; field < 8; ++field) {
         auto* edit = new QLineEdit(texts[field], area);
         edit->setGeometry(left, top, widths[field], 21);
@@ -194,7 +194,8 @@ int main(int argc, char** argv) {
     selections.push_back(SelectInNewWindow(card));
     return selections.back();
   };
-  bench::SideBySide("favorites-select-100-vs-qt", "-", kRounds, select, [] { return PlainWidgetsInNewWindow(); });
+  bench::SideBySide("favorites-select-100-vs-qt", "-", kRounds, select,
+                    [] { return PlainWidgetsInNewWindow(); });
   selections.erase(selections.begin());  // the round that warmed the caches
   const double median = bench::Median(selections);
   bench::PrintRatio("favorites-select-100", bench::SecondsText(median), bench::SecondsText(kImmediateSeconds),

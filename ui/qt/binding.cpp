@@ -168,19 +168,20 @@ void Binding::StackAmongMadeSiblings(ui::Control& control, QWidget* widget, QWid
   const std::vector<ui::Control*>& siblings = control.Parent()->Children();
   const auto self = std::find(siblings.begin(), siblings.end(), &control);
   if (self == siblings.end()) return;
-  auto MadeHere = [this, container](const ui::Control* c) {
+  auto made_here = [this, container](const ui::Control* c) {
     QWidget* made = ExistingWidget(c);
     return made != nullptr && made->parentWidget() == container ? made : nullptr;
   };
   QWidget* before = nullptr;
-  for (auto later = std::next(self), earlier = self; later != siblings.end() || earlier != siblings.begin();) {
+  for (auto later = std::next(self), earlier = self;
+       later != siblings.end() || earlier != siblings.begin();) {
     if (later != siblings.end()) {
-      if (QWidget* above = MadeHere(*later++)) {
+      if (QWidget* above = made_here(*later++)) {
         widget->stackUnder(above);
         return;
       }
     }
-    if (earlier != siblings.begin() && (before = MadeHere(*--earlier)) != nullptr) break;
+    if (earlier != siblings.begin() && (before = made_here(*--earlier)) != nullptr) break;
   }
   if (before == nullptr) return;
   // Directly above `before`: under the made sibling that Qt stacks next above it, if any.
