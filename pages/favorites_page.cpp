@@ -100,6 +100,8 @@ void FavoritesPage::ParkFolderRow(int row) {
 }
 
 void FavoritesPage::InstallFolderRow(int row) {
+  if (folder_row_installed_[row] == w_.btnFavFolderDelete[row]) return;
+  folder_row_installed_[row] = w_.btnFavFolderDelete[row];
   std::shared_ptr<FavoritesPage> self = shared_from_this();
   ui::Edit& name = *w_.pEdFavFolderName[row];
   TFNaviEdit* w = &w_;
@@ -117,6 +119,8 @@ void FavoritesPage::InstallFolderRow(int row) {
 }
 
 void FavoritesPage::InstallPointRow(int row) {
+  if (point_row_installed_[row] == w_.btnFavListDelete[row]) return;
+  point_row_installed_[row] = w_.btnFavListDelete[row];
   std::shared_ptr<FavoritesPage> self = shared_from_this();
   InstallFavoriteRowFields(w_, row);
   ui::Control* controls[] = {w_.pEdFavListName[row], w_.pEdNDeg[row],  w_.pEdNMin[row],
