@@ -217,9 +217,23 @@ int COrbis::LoadNames(std::string_view path) {
 
 // Another window or program may have rewritten the file since it was loaded; saving over
 // it would silently undo that change.
+// A file that cannot be read now is not written over either, but that is a failure to
+// write, not a change made elsewhere: the caller says so differently.
 bool COrbis::StillAsRead(std::string_view path, const std::optional<platform::FileStamp>& stamp) {
-  changed_elsewhere_ = !stamp || !platform::StillAsRead(files_, path, *stamp);
-  return !changed_elsewhere_;
+  if (!stamp) {
+    changed_elsewhere_ = true;
+    return false;
+  }
+  const std::optional<platform::FileStamp> now = platform::StampNow(files_, path);
+  changed_elsewhere_ = now && *now != *stamp;
+  return now && *now == *stamp;
+}
+
+bool COrbis::StillAsLoaded() {
+  changed_elsewhere_ = false;
+  if (user_stamp_ && !StillAsRead(user_path_, user_stamp_)) return false;
+  if (names_stamp_ && !StillAsRead(names_path_, names_stamp_)) return false;
+  return true;
 }
 
 int COrbis::SaveWhole(std::string_view path, const std::string* bytes,
@@ -230,6 +244,8 @@ int COrbis::SaveWhole(std::string_view path, const std::string* bytes,
     stamp = platform::StampAsRead(files_, path, "");
     return 1;
   }
+  // Writing the bytes the file already holds would only add a way to fail.
+  if (stamp && platform::HoldsContent(*stamp, *bytes)) return 1;
   if (!files_.ReplaceWhole(path, *bytes)) return 0;
   stamp = platform::StampAsRead(files_, path, *bytes);
   return 1;
@@ -272,10 +288,11 @@ int COrbis::SaveNames(std::string_view path) {
   std::optional<platform::FileStamp>& stamp = path == names_path_ ? names_stamp_ : other_file;
   if (path == names_path_ && !StillAsRead(path, stamp)) return 0;
   if (names_.empty()) return SaveWhole(path, nullptr, stamp);
-  clock_.Sleep(kNamesWritePauseMs);
   // Readers use only as many records as the header counts, so replacing the file whole
   // gives them the same bytes an in-place write would, and a failed write loses nothing.
   const std::string bytes = WriteUserNameFile(counters_, names_);
+  if (stamp && platform::HoldsContent(*stamp, bytes)) return 1;
+  clock_.Sleep(kNamesWritePauseMs);
   return SaveWhole(path, &bytes, stamp);
 }
 

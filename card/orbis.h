@@ -56,9 +56,14 @@ class COrbis {
   int SaveUser();
   // Writes the name table (deletes the file when it is empty). 1 on success.
   int SaveNames(std::string_view path);
-  // The last save was refused because its file is no longer what the load read (another
-  // window or program changed it): nothing was written, and the store should be loaded again.
+  // The last save (or check) was refused because its file is no longer what the load read
+  // (another window or program changed it): nothing was written, and the store should be
+  // loaded again. False after a refusal because the file could not be read to check.
   bool ChangedElsewhere() const { return changed_elsewhere_; }
+  // Whether user.orb and UserName.orb are still what the loads read (or the last saves
+  // wrote), so that a change to both files can be refused before either is written. When
+  // not, ChangedElsewhere() tells a change from a file that could not be read.
+  bool StillAsLoaded();
 
   // With on = 1: orders the table by type and serial and renumbers when due; once.
   void SetActive(int on);

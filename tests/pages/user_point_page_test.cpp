@@ -317,7 +317,7 @@ TEST_F(UserPointPageTest, AWriteThatFailsIsReportedInsteadOfWritingDone) {
   driver->Enter(NameEditor(0), u"二");
   driver->Click(*window->TntButton15);
   ASSERT_EQ(Messages().size(), 2u);
-  EXPECT_NE(Messages()[1], pages::kWritingDone);
+  EXPECT_EQ(Messages()[1], pages::kUserPointsNotWritten);
   EXPECT_NE(window->stMessage3->Caption(), pages::kWritingDone);
   EXPECT_FALSE(window->PanelMessage3->Visible());
   held.Close();
@@ -353,6 +353,7 @@ TEST_F(UserPointPageTest, ADeleteThatCannotWriteThePointsKeepsThePointAndItsName
   held.Close();
   ASSERT_EQ(Messages().size(), 2u);
   EXPECT_EQ(Messages()[0], pages::kAskDelete);
+  EXPECT_EQ(Messages()[1], pages::kUserPointNotDeleted);
   EXPECT_EQ(card.ReadFile(kNamesFile), names_before);
   auto points = UserFile();
   ASSERT_TRUE(points);
