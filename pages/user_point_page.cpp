@@ -197,6 +197,16 @@ class UserPointPage {
     w_.PanelMessage3->Show();
     w_.stMessage3->SetCaption(kWriting);
     w_.Form().Repaint();
+    if (rows > 0 && !WriteRows(rows)) return;
+    w_.stMessage3->SetCaption(kWritingDone);
+    w_.Form().Repaint();
+    w_.m_Services.clock.Sleep(1000);
+    w_.PanelMessage3->Hide();
+  }
+
+  // Writes the names and road types of the rows; false after a failure, which it reports.
+  bool WriteRows(int rows) {
+    card::COrbis& orbis = w_.m_Orbis;
     if (!orbis.StillAsLoaded()) return RegisterFailed(kUserPointsNotWritten);
 
     // Every change goes into the store first and each file is written once, so that a
@@ -211,16 +221,12 @@ class UserPointPage {
       const int road = w_.pCbRoad[i]->ItemIndex();
       if (road == 0 || road == 1) record->SetRoad(road);
     }
-    // The names go first, as a name without its point would be; a point keeps its name
-    // whichever write fails.
+    // The names first, then the road types, and the second only after the first: the
+    // message can then say which of the two the card took.
     if (!stored || orbis.SaveNames(card::UserNameOrbPath(w_.m_szDrive)) == 0)
       return RegisterFailed(kUserPointsNotWritten);
     if (orbis.SaveUser() == 0) return RegisterFailed(kUserRoadsNotWritten);
-
-    w_.stMessage3->SetCaption(kWritingDone);
-    w_.Form().Repaint();
-    w_.m_Services.clock.Sleep(1000);
-    w_.PanelMessage3->Hide();
+    return true;
   }
 
   void Delete(ui::Control& sender) {
@@ -259,17 +265,18 @@ class UserPointPage {
   // A register that did not write everything. A file changed elsewhere is read again and
   // shown. After a failed write the store is read again too, so that it holds what the
   // card holds, while the rows keep what the user typed and picked for another try.
-  void RegisterFailed(const char16_t* message) {
+  bool RegisterFailed(const char16_t* message) {
     w_.PanelMessage3->Hide();
     if (w_.m_Orbis.ChangedElsewhere()) {
       ReadORBIS();
       // Only a register that wrote nothing can say that the card keeps the other's files.
       const bool nothing_written = std::u16string_view(message) == kUserPointsNotWritten;
       ShowNotice(w_.m_Services.message_box, nothing_written ? kUserPointsChangedElsewhere : message);
-      return;
+      return false;
     }
     ReloadStoreKeepingRows();
     ShowNotice(w_.m_Services.message_box, message);
+    return false;
   }
 
   void ReloadStoreKeepingRows() {

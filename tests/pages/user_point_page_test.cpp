@@ -333,6 +333,13 @@ TEST_F(UserPointPageTest, NoRowsWithoutAValidPointDatabase) {
   Open();
   EXPECT_EQ(List().Count(), 0);
   EXPECT_FALSE(NameEditor(0).Visible());
+  // With no rows a register has nothing to write, and the user points stay as they are.
+  const auto user_before = card.ReadFile(kUserFile);
+  platform.message_box.shown.clear();
+  driver->Click(*window->TntButton15);
+  EXPECT_EQ(Messages(), std::vector<std::u16string>{pages::kAskRegister});
+  EXPECT_EQ(window->stMessage3->Caption(), pages::kWritingDone);
+  EXPECT_EQ(card.ReadFile(kUserFile), user_before);
 }
 
 }  // namespace
