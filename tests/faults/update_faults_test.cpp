@@ -128,8 +128,8 @@ TEST_F(UpdateFaults, EveryFailureLeavesWholeFilesAndAMessageThatNamesThem) {
   fault::RunEveryFault(
       card.host_root(), [&] { Restore(); }, [&] { Register(); },
       [&](const fault::Case&) { ++outcomes[Outcome()]; });
-  for (const char* outcome :
-       {"installed", "copied, version not recorded", "nothing copied", "partly copied", "copied, not written out"})
+  for (const char* outcome : {"installed", "copied, version not recorded", "nothing copied", "partly copied",
+                              "copied, not written out"})
     EXPECT_GT(outcomes.count(outcome), 0u) << outcome;
 }
 

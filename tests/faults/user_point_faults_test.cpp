@@ -68,8 +68,9 @@ class UserPointFaults : public UserPointPageTest {
 };
 
 TEST_F(UserPointFaults, RegisterLeavesEachFileOldOrNewAndSaysWhich) {
-  PutCard(OrbisFileBuilder().Point(22, 1, 10, 10).Point(22, 2, 20, 20).Point(22, 3, 30, 30, 0).Point(23, 9, 5, 5),
-          UserNameFileBuilder().Name(22, 1, u"一").Name(22, 2, u"二"));
+  PutCard(
+      OrbisFileBuilder().Point(22, 1, 10, 10).Point(22, 2, 20, 20).Point(22, 3, 30, 30, 0).Point(23, 9, 5, 5),
+      UserNameFileBuilder().Name(22, 1, u"一").Name(22, 2, u"二"));
   const auto edit = [&] {
     driver->Enter(NameEditor(0), u"新");
     ASSERT_TRUE(driver->Pick(Road(2), u"高速道路"));
@@ -134,7 +135,8 @@ TEST_F(UserPointFaults, DeleteLeavesEachFileOldOrNewAndSaysWhich) {
        OrbisFileBuilder().Point(22, 1, 10, 10).Point(22, 2, 20, 20).Point(22, 3, 30, 30).Point(24, 7, 5, 5),
        UserNameFileBuilder().Name(22, 1, u"一").Name(22, 2, u"二").Name(22, 3, u"三"), 1},
       // Both files go from the card.
-      {"the last point", OrbisFileBuilder().Point(22, 1, 10, 10), UserNameFileBuilder().Name(22, 1, u"一"), 0},
+      {"the last point", OrbisFileBuilder().Point(22, 1, 10, 10), UserNameFileBuilder().Name(22, 1, u"一"),
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -154,11 +156,10 @@ TEST_F(UserPointFaults, DeleteLeavesEachFileOldOrNewAndSaysWhich) {
                               u"(never: a name removed before its point)")];
           // The page shows the points the card now holds, when it could read them.
           const auto points = ParseUserFile(card.ReadFile(kUserFile));
-          const int on_card = points ? static_cast<int>(std::count_if(points->begin(), points->end(),
-                                                                      [](const StoredPoint& p) {
-                                                                        return p.type == 22;
-                                                                      }))
-                                     : 0;
+          const int on_card =
+              points ? static_cast<int>(std::count_if(points->begin(), points->end(),
+                                                      [](const StoredPoint& p) { return p.type == 22; }))
+                     : 0;
           if (List().Count() != 0) {
             EXPECT_EQ(List().Count(), on_card);
           }

@@ -185,8 +185,9 @@ TEST_F(TwoWindowsTest, ARouteFileChangedBehindThePageIsNotWrittenOver) {
 class TwoWindowsUserPointsTest : public user_point_test::UserPointPageTest {
  protected:
   TwoWindowsUserPointsTest() {
-    WriteCard(testing_support::OrbisFileBuilder().Point(22, 1, 10, 10).Point(22, 2, 20, 20).Point(22, 3, 30, 30),
-              testing_support::UserNameFileBuilder().Name(22, 1, u"一").Name(22, 2, u"二").Name(22, 3, u"三"));
+    using testing_support::OrbisFileBuilder, testing_support::UserNameFileBuilder;
+    WriteCard(OrbisFileBuilder().Point(22, 1, 10, 10).Point(22, 2, 20, 20).Point(22, 3, 30, 30),
+              UserNameFileBuilder().Name(22, 1, u"一").Name(22, 2, u"二").Name(22, 3, u"三"));
   }
   // Opens the page in A, then lets B do its edit on the card and close.
   void OpenThenLetBEdit(const std::function<void(SecondWindow&)>& edit) {
