@@ -216,9 +216,8 @@ int COrbis::LoadNames(std::string_view path) {
 }
 
 // Another window or program may have rewritten the file since it was loaded; saving over
-// it would silently undo that change.
-// A file that cannot be read now is not written over either, but that is a failure to
-// write, not a change made elsewhere: the caller says so differently.
+// it would silently undo that change. A file that cannot be read now is not written over
+// either, but that is a failure to write, not a change made elsewhere.
 bool COrbis::StillAsRead(std::string_view path, const std::optional<platform::FileStamp>& stamp) {
   if (!stamp) {
     changed_elsewhere_ = true;

@@ -252,13 +252,11 @@ class UserPointPage {
       if (orbis.SaveNames(card::UserNameOrbPath(w_.m_szDrive)) == 0 && (named || orbis.NameCount() != 0))
         failure = kUserNameNotDeleted;
     }
-    const bool changed_elsewhere = orbis.ChangedElsewhere();
+    // Only a delete that wrote nothing can say that the card keeps the other's files.
+    if (failure == kUserPointNotDeleted && orbis.ChangedElsewhere()) failure = kUserPointsChangedElsewhere;
     for (ui::Control* c : RowOf(row)) c->SetLeft(kParked);
     ReadORBIS();
-    if (changed_elsewhere)
-      ShowNotice(w_.m_Services.message_box, kUserPointsChangedElsewhere);
-    else if (failure != nullptr)
-      ShowNotice(w_.m_Services.message_box, failure);
+    if (failure != nullptr) ShowNotice(w_.m_Services.message_box, failure);
   }
 
  private:
