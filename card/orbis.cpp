@@ -148,8 +148,11 @@ bool COrbis::LoadUserFile(std::string_view user_path, bool* whole) {
   if (!file.IsOpen()) return false;
   std::string bytes;
   *whole = ReadPointFile(file, &bytes);
+  // The check before a save reads the whole file, bytes after the records included.
+  std::string after_records;
+  ReadUpTo(file, UINT64_MAX, &after_records);
   file.Close();
-  user_stamp_ = platform::StampAsRead(files_, user_path, bytes);
+  user_stamp_ = platform::StampAsRead(files_, user_path, bytes + after_records);
 
   OrbisPointFile user;
   OrbisParse parsed = ParseOrbisPointFile(bytes, &user);
