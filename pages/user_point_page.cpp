@@ -221,12 +221,15 @@ class UserPointPage {
       const int road = w_.pCbRoad[i]->ItemIndex();
       if (road == 0 || road == 1) record->SetRoad(road);
     }
-    // The names first, then the road types, and the second only after the first: the
-    // message can then say which of the two the card took.
     if (!stored || orbis.SaveNames(card::UserNameOrbPath(w_.m_szDrive)) == 0)
       return RegisterFailed(kUserPointsNotWritten);
-    if (orbis.SaveUser() == 0) return RegisterFailed(kUserRoadsNotWritten);
-    return true;
+    if (orbis.SaveUser() != 0) return true;
+    // The names file goes back as it was, so that the card holds the register whole or not
+    // at all: once the store has renumbered the points, new names over old points would
+    // name the wrong ones.
+    const bool changed_elsewhere = orbis.ChangedElsewhere();
+    if (orbis.UndoSaveNames() == 0) return RegisterFailed(kUserRoadsNotWritten, changed_elsewhere);
+    return RegisterFailed(kUserPointsNotWritten, changed_elsewhere);
   }
 
   void Delete(ui::Control& sender) {
@@ -249,8 +252,11 @@ class UserPointPage {
       // A point without a name is no error. A names file that could not be read is left
       // as it was; it counts as a failure only when it held something this delete changes.
       const bool named = orbis.DeleteName(high, low, type) == 1;
-      if (orbis.SaveNames(card::UserNameOrbPath(w_.m_szDrive)) == 0 && (named || orbis.NameCount() != 0))
-        failure = kUserNameNotDeleted;
+      if (orbis.SaveNames(card::UserNameOrbPath(w_.m_szDrive)) == 0 && (named || orbis.NameCount() != 0)) {
+        // The point comes back, so that it keeps its name (and, after a renumbering, every
+        // point keeps its own).
+        failure = orbis.UndoSaveUser() != 0 ? kUserPointNotDeleted : kUserNameNotDeleted;
+      }
     }
     // Only a delete that wrote nothing can say that the card keeps the other's files.
     if (failure == kUserPointNotDeleted && orbis.ChangedElsewhere()) failure = kUserPointsChangedElsewhere;
@@ -264,8 +270,11 @@ class UserPointPage {
   // shown. After a failed write the store is read again too, so that it holds what the
   // card holds, while the rows keep what the user typed and picked for another try.
   bool RegisterFailed(const char16_t* message) {
+    return RegisterFailed(message, w_.m_Orbis.ChangedElsewhere());
+  }
+  bool RegisterFailed(const char16_t* message, bool changed_elsewhere) {
     w_.PanelMessage3->Hide();
-    if (w_.m_Orbis.ChangedElsewhere()) {
+    if (changed_elsewhere) {
       ReadORBIS();
       // Only a register that wrote nothing can say that the card keeps the other's files.
       const bool nothing_written = std::u16string_view(message) == kUserPointsNotWritten;

@@ -3,6 +3,8 @@
 // doubled, and the message says which of the two files changed.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -166,6 +168,72 @@ TEST_F(UserPointFaults, DeleteLeavesEachFileOldOrNewAndSaysWhich) {
         });
     for (const char* outcome : {"both written", "nothing written", "points written"})
       EXPECT_GT(outcomes_.count(outcome), 0u) << outcome;
+  }
+}
+
+// The x field of each user.orb record, with its serial.
+std::map<uint32_t, uint32_t> SerialsByX(const Bytes& bytes) {
+  std::map<uint32_t, uint32_t> serials;
+  const auto points = ParseUserFile(bytes);
+  if (!points) return serials;
+  for (size_t i = 0; i < points->size(); ++i) {
+    uint32_t word = 0;
+    std::memcpy(&word, bytes->data() + 156 + 20 * i + 4, 4);
+    serials[(word >> 5) & 0x1FFFFF] = (*points)[i].serial;
+  }
+  return serials;
+}
+
+// A hundred names with their numbers well spent: opening the page renumbers the points
+// (3, 6, 9 become 1, 2, 3), so user.orb and UserName.orb must change together. After
+// any single failure each point on the card still has its own name; only a failure that
+// also keeps the first file from going back may part them, and its message says so.
+TEST_F(UserPointFaults, RenumberedPointsKeepTheirNamesAfterEveryFailure) {
+  OrbisFileBuilder user;
+  UserNameFileBuilder names;
+  const std::map<uint32_t, std::u16string> name_of_x = {{11, u"一"}, {12, u"二"}, {13, u"三"}};
+  for (uint32_t k = 1; k <= 3; ++k) {
+    user.Point(22, 3 * k, 10 + k, 10);
+    names.Name(22, 3 * k, name_of_x.at(10 + k));
+  }
+  // Left from points deleted on the device.
+  for (uint32_t k = 1; k <= 97; ++k) names.Name(22, 1000 + k, u"old");
+  names.Numbers(500, 1);
+
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    std::u16string may_part;  // the one message that admits names parted from points
+  };
+  const Case cases[] = {
+      {"register", [&] { driver->Click(*window->TntButton15); }, pages::kUserRoadsNotWritten},
+      {"delete", [&] { driver->Click(*window->BtnUserDelete[1]); }, pages::kUserNameNotDeleted},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PutCard(user, names);
+    Restore();
+    c.act();
+    ASSERT_NE(SerialsByX(card.ReadFile(kUserFile)), SerialsByX(old_.user))
+        << "the points were not renumbered";
+
+    int parted = 0;
+    fault::RunEveryFault(
+        card.host_root(), [&] { Restore(); }, c.act,
+        [&](const fault::Case& f) {
+          const auto stored = ParseNamesFile(card.ReadFile(kNamesFile));
+          ASSERT_TRUE(stored);
+          std::map<uint32_t, std::u16string> by_key;
+          for (const StoredName& n : *stored) by_key[n.high * 1024 + n.low] = n.text;
+          bool together = true;
+          for (const auto& [x, serial] : SerialsByX(card.ReadFile(kUserFile)))
+            together = together && by_key[serial] == name_of_x.at(x);
+          if (together) return;
+          ++parted;
+          EXPECT_TRUE(f.from_then_on) << "a single failure parted names from their points";
+          EXPECT_EQ(After(), c.may_part);
+        });
+    EXPECT_GT(parted, 0) << "no failure reached the second file";
   }
 }
 
