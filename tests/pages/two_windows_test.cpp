@@ -12,6 +12,8 @@
 #include "pages/favorites_messages.h"
 #include "pages/messages.h"
 #include "tests/pages/favorites_fixture.h"
+#include "tests/pages/page_fixture.h"
+#include "tests/pages/user_point_fixture.h"
 
 namespace pages {
 namespace {
@@ -314,6 +316,87 @@ TEST_F(FavoritesBehindThePage, MovesAndFolderRenamesKeepWhatAnotherProgramWrote)
   EXPECT_FALSE(std::filesystem::exists(root + "海"));
   EXPECT_GE(FolderRow(u"別名"), 1);
   EXPECT_EQ(FolderRow(u"温泉"), -1);
+}
+
+// Window A shows the user points; it lets the card go (as for an eject, or as a card whose
+// file system keeps no locks would allow), window B edits them and closes, then A writes.
+class TwoWindowsUserPointsTest : public user_point_test::UserPointPageTest {
+ protected:
+  TwoWindowsUserPointsTest() {
+    using testing_support::OrbisFileBuilder, testing_support::UserNameFileBuilder;
+    WriteCard(OrbisFileBuilder().Point(22, 1, 10, 10).Point(22, 2, 20, 20).Point(22, 3, 30, 30),
+              UserNameFileBuilder().Name(22, 1, u"一").Name(22, 2, u"二").Name(22, 3, u"三"));
+  }
+  // Opens the page in A, then lets B do its edit on the card and close.
+  void OpenThenLetBEdit(const std::function<void(SecondWindow&)>& edit) {
+    Open();
+    window->ReleaseCard();
+    SecondWindow b(card.host_root(), log);
+    b.driver->Click(*b.window->btnEditUserPoint);
+    ASSERT_EQ(b.Page(), TFNaviEdit::kUserPointPage);
+    edit(b);
+  }
+  std::vector<uint32_t> Serials() {
+    std::vector<uint32_t> serials;
+    for (const auto& point : UserFile().value_or(std::vector<user_point_test::StoredPoint>{}))
+      serials.push_back(point.serial);
+    return serials;
+  }
+  std::vector<std::u16string> Names() {
+    std::vector<std::u16string> texts;
+    for (const auto& name : NamesFile().value_or(std::vector<user_point_test::StoredName>{}))
+      texts.push_back(name.text);
+    return texts;
+  }
+  std::vector<std::u16string> Rows() {
+    std::vector<std::u16string> rows;
+    for (int i = 0; i < List().Count(); ++i) rows.push_back(Cell(i, 0));
+    return rows;
+  }
+};
+
+TEST_F(TwoWindowsUserPointsTest, APointDeletedInAnotherWindowDoesNotComeBackWithANameRegisteredHere) {
+  OpenThenLetBEdit([](SecondWindow& b) { b.driver->Click(*b.window->BtnUserDelete[1]); });
+  ASSERT_EQ(Serials(), (std::vector<uint32_t>{1, 3}));
+  const auto b_user = card.ReadFile(user_point_test::kUserFile);
+  const auto b_names = card.ReadFile(user_point_test::kNamesFile);
+
+  driver->Enter(NameEditor(0), u"新");
+  driver->Click(*window->TntButton15);
+  EXPECT_EQ(Messages().back(), kUserPointsChangedElsewhere);
+  EXPECT_EQ(card.ReadFile(user_point_test::kUserFile), b_user);
+  EXPECT_EQ(card.ReadFile(user_point_test::kNamesFile), b_names);
+  EXPECT_FALSE(window->PanelMessage3->Visible());
+  EXPECT_EQ(Rows(), (std::vector<std::u16string>{u"一", u"三"}));
+
+  // Read again, the page registers over what it now shows.
+  driver->Enter(NameEditor(0), u"新");
+  driver->Click(*window->TntButton15);
+  EXPECT_EQ(window->stMessage3->Caption(), kWritingDone);
+  EXPECT_EQ(Serials(), (std::vector<uint32_t>{1, 3}));
+  EXPECT_EQ(Names(), (std::vector<std::u16string>{u"新", u"三"}));
+}
+
+TEST_F(TwoWindowsUserPointsTest, NamesRegisteredInAnotherWindowStayWhenAPointIsDeletedHere) {
+  OpenThenLetBEdit([](SecondWindow& b) {
+    b.driver->Enter(*b.window->pEdUserPointName[0], u"B一");
+    b.driver->Enter(*b.window->pEdUserPointName[2], u"B三");
+    b.driver->Click(*b.window->TntButton15);
+  });
+  ASSERT_EQ(Names(), (std::vector<std::u16string>{u"B一", u"二", u"B三"}));
+  const auto b_user = card.ReadFile(user_point_test::kUserFile);
+  const auto b_names = card.ReadFile(user_point_test::kNamesFile);
+
+  driver->Click(*window->BtnUserDelete[1]);
+  EXPECT_EQ(Messages().back(), kUserPointsChangedElsewhere);
+  EXPECT_EQ(card.ReadFile(user_point_test::kUserFile), b_user);
+  EXPECT_EQ(card.ReadFile(user_point_test::kNamesFile), b_names);
+  EXPECT_EQ(Rows(), (std::vector<std::u16string>{u"B一", u"二", u"B三"}));
+
+  driver->Click(*window->BtnUserDelete[1]);
+  EXPECT_EQ(Messages().back(), kAskDelete);
+  EXPECT_EQ(Serials(), (std::vector<uint32_t>{1, 3}));
+  EXPECT_EQ(Names(), (std::vector<std::u16string>{u"B一", u"B三"}));
 }
 
 }  // namespace
