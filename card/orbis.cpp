@@ -131,7 +131,7 @@ bool COrbis::LoadUserFile(std::string_view user_path, bool* whole) {
   *whole = ReadPointFile(file, &bytes);
   // The check before a save reads the whole file, bytes after the records included.
   std::string after_records;
-  const bool rest_read = ReadUpTo(file, UINT64_MAX, &after_records);
+  const bool rest_read = file.ReadAppend(&after_records);
   file.Close();
   const std::string whole_file = bytes + after_records;
   const platform::FileStamp stamp = platform::StampAsRead(files_, user_path, whole_file);
