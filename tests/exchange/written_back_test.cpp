@@ -1,0 +1,83 @@
+// Points a reader takes are written back by the same format and read again as they were:
+// the files below are ones the fuzz harnesses found to come back different or refused.
+#include "exchange/csv_format.h"
+#include "exchange/messages.h"
+#include "tests/exchange/exchange_fixture.h"
+
+namespace {
+
+using exchange::Format;
+
+struct WrittenBackCase {
+  const char* label;
+  Format format;
+  std::string bytes;
+  std::u16string name;
+  double latitude;
+  double longitude;
+};
+
+TEST(WrittenBackTest, APointReadIsWrittenAndReadAgainUnchanged) {
+  const std::string sixty_seven_digits = "1" + std::string(66, '0');
+  const WrittenBackCase cases[] = {
+      // 10^66 has more digits than the writer's text once had room for: it wrote an empty
+      // number, and the point was refused on the way back.
+      {"CSV with a 67-digit latitude", Format::Csv, "p," + sixty_seven_digits + ",139.5\n", u"p", 1e66, 139.5},
+      {"GPX with a 67-digit longitude", Format::Gpx,
+       "<gpx><wpt lat=\"35.5\" lon=\"" + sixty_seven_digits + "\"><name>p</name></wpt></gpx>", u"p", 35.5, 1e66},
+      // GeoJSON wrote such a number as 0.
+      {"GeoJSON with 1e300", Format::GeoJson,
+       R"({"type":"Feature","geometry":{"type":"Point","coordinates":[-1e300,35.5]},"properties":{"name":"p"}})",
+       u"p", 35.5, -1e300},
+  };
+  for (const WrittenBackCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    const exchange::ReadResult read = exchange::ReadPoints(c.bytes, c.format, {});
+    ASSERT_TRUE(read.ok()) << platform::WideToUtf8(read.error);
+    ASSERT_EQ(read.points.size(), 1u);
+    const exchange::WrittenFile written =
+        exchange::WritePoints(read.points, c.format, exchange::CsvEncoding::Utf8WithBom);
+    ASSERT_TRUE(written.ok());
+    const exchange::ReadResult again = exchange::ReadPoints(written.bytes, c.format, {});
+    ASSERT_TRUE(again.ok()) << platform::WideToUtf8(again.error);
+    EXPECT_TRUE(again.refused.empty());
+    ASSERT_EQ(again.points.size(), 1u);
+    EXPECT_EQ(again.points[0].name, c.name);
+    EXPECT_EQ(again.points[0].latitude, c.latitude);
+    EXPECT_EQ(again.points[0].longitude, c.longitude);
+  }
+}
+
+}  // namespace
+
+// Code page 932 has no byte-order mark, and the reader takes bytes that are valid UTF-8 as
+// UTF-8: "ﾄｲ" (C4 B2) would come back as "Ĳ", "ﾐｱ" (D0 B1) as "б". The writer refuses such
+// a file rather than write one that reads back as other names.
+TEST(WrittenBackTest, Cp932CsvThatWouldReadBackAsUtf8IsRefused) {
+  const struct {
+    const char* label;
+    std::vector<std::u16string> names;
+    std::u16string refused;  // empty when the file is written
+  } cases[] = {
+      {"half-width pair alone", {u"ﾄｲ"}, u"ﾄｲ"},
+      {"Cyrillic look-alike", {u"abc", u"ﾐｱ"}, u"ﾐｱ"},
+      {"a third half-width letter breaks UTF-8", {u"ﾄｲﾚ"}, u""},
+      {"a kanji elsewhere breaks UTF-8", {u"ﾄｲ", u"東京"}, u""},
+      {"ASCII only", {u"station"}, u""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::vector<exchange::ExchangePoint> points;
+    for (const std::u16string& name : c.names) points.push_back({name, 35.5, 139.5, u"", std::nullopt, u""});
+    const exchange::WrittenFile written = exchange::WriteCsv(points, exchange::CsvEncoding::Cp932);
+    if (!c.refused.empty()) {
+      EXPECT_EQ(written.error, exchange::kNameReadsAsUtf8 + c.refused);
+      EXPECT_TRUE(written.bytes.empty());
+      continue;
+    }
+    ASSERT_TRUE(written.ok()) << platform::WideToUtf8(written.error);
+    const exchange::ReadResult again = exchange::ReadCsv(written.bytes);
+    ASSERT_EQ(again.points.size(), c.names.size());
+    for (size_t i = 0; i < c.names.size(); ++i) EXPECT_EQ(again.points[i].name, c.names[i]);
+  }
+}
