@@ -24,8 +24,9 @@ bool SameDegrees(double written, double read) {
 
 void Report(const exchange::ExchangePoint& a, const exchange::ExchangePoint& b) {
   std::fprintf(stderr, "written: %s | %.17g %.17g | %s\nread:    %s | %.17g %.17g | %s\n",
-               platform::WideToUtf8(a.name).c_str(), a.latitude, a.longitude, platform::WideToUtf8(a.folder).c_str(),
-               platform::WideToUtf8(b.name).c_str(), b.latitude, b.longitude, platform::WideToUtf8(b.folder).c_str());
+               platform::WideToUtf8(a.name).c_str(), a.latitude, a.longitude,
+               platform::WideToUtf8(a.folder).c_str(), platform::WideToUtf8(b.name).c_str(), b.latitude,
+               b.longitude, platform::WideToUtf8(b.folder).c_str());
 }
 
 // KML writes each folder's points together where its first point comes; the other
@@ -53,8 +54,9 @@ void CheckWrittenBack(const std::vector<exchange::ExchangePoint>& points, exchan
   const exchange::WrittenFile written = exchange::WritePoints(points, format, encoding);
   // Code page 932 cannot carry every name; the writer says so and writes nothing.
   if (!written.ok()) {
-    Check(format == exchange::Format::Csv && encoding == exchange::CsvEncoding::Cp932 && written.bytes.empty(),
-          "a writer refused points it can carry");
+    Check(
+        format == exchange::Format::Csv && encoding == exchange::CsvEncoding::Cp932 && written.bytes.empty(),
+        "a writer refused points it can carry");
     return;
   }
   const exchange::ReadResult again = reader(written.bytes);
@@ -77,19 +79,22 @@ void CheckWrittenBack(const std::vector<exchange::ExchangePoint>& points, exchan
 
 }  // namespace
 
-void CheckExchangeRead(const exchange::ReadResult& read, exchange::Format format, const ExchangeReader& reader) {
+void CheckExchangeRead(const exchange::ReadResult& read, exchange::Format format,
+                       const ExchangeReader& reader) {
   if (!read.ok()) {
     Check(read.points.empty() && read.refused.empty(), "a failed read kept points");
     return;
   }
   for (const exchange::ExchangePoint& point : read.points) {
-    Check(std::isfinite(point.latitude) && std::isfinite(point.longitude), "a point without a finite position");
+    Check(std::isfinite(point.latitude) && std::isfinite(point.longitude),
+          "a point without a finite position");
     Check(!point.where.empty(), "a point without its place in the file");
   }
   for (const exchange::RefusedPoint& refused : read.refused)
     Check(!refused.where.empty() && !refused.reason.empty(), "a refused point without its place or reason");
   CheckWrittenBack(read.points, format, exchange::CsvEncoding::Utf8WithBom, reader);
-  if (format == exchange::Format::Csv) CheckWrittenBack(read.points, format, exchange::CsvEncoding::Cp932, reader);
+  if (format == exchange::Format::Csv)
+    CheckWrittenBack(read.points, format, exchange::CsvEncoding::Cp932, reader);
 }
 
 }  // namespace fuzz

@@ -14,6 +14,7 @@ using ExchangeReader = std::function<exchange::ReadResult(std::string_view)>;
 // Checks `read` (what `reader` made of some input), then writes its points as `format`
 // (CSV in both encodings) and reads them with `reader` again: the same points, none
 // refused, and a second write gives the same bytes.
-void CheckExchangeRead(const exchange::ReadResult& read, exchange::Format format, const ExchangeReader& reader);
+void CheckExchangeRead(const exchange::ReadResult& read, exchange::Format format,
+                       const ExchangeReader& reader);
 
 }  // namespace fuzz

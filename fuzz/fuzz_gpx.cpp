@@ -13,10 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Check(waypoints.points.size() + waypoints.refused.size() <= all.points.size() + all.refused.size(),
               "asking for more point kinds found fewer points");
   for (bool route_and_track : {false, true}) {
-    fuzz::CheckExchangeRead(route_and_track ? all : waypoints, exchange::Format::Gpx,
-                            [route_and_track](std::string_view again) {
-                              return exchange::ReadGpx(again, route_and_track);
-                            });
+    fuzz::CheckExchangeRead(
+        route_and_track ? all : waypoints, exchange::Format::Gpx,
+        [route_and_track](std::string_view again) { return exchange::ReadGpx(again, route_and_track); });
   }
   return 0;
 }

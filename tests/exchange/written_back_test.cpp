@@ -15,6 +15,7 @@ struct WrittenBackCase {
   std::u16string name;
   double latitude;
   double longitude;
+  std::optional<int> year = std::nullopt;  // of the point's time; none without a time
 };
 
 TEST(WrittenBackTest, APointReadIsWrittenAndReadAgainUnchanged) {
@@ -22,13 +23,31 @@ TEST(WrittenBackTest, APointReadIsWrittenAndReadAgainUnchanged) {
   const WrittenBackCase cases[] = {
       // 10^66 has more digits than the writer's text once had room for: it wrote an empty
       // number, and the point was refused on the way back.
-      {"CSV with a 67-digit latitude", Format::Csv, "p," + sixty_seven_digits + ",139.5\n", u"p", 1e66, 139.5},
+      {"CSV with a 67-digit latitude", Format::Csv, "p," + sixty_seven_digits + ",139.5\n", u"p", 1e66,
+       139.5},
       {"GPX with a 67-digit longitude", Format::Gpx,
-       "<gpx><wpt lat=\"35.5\" lon=\"" + sixty_seven_digits + "\"><name>p</name></wpt></gpx>", u"p", 35.5, 1e66},
+       "<gpx><wpt lat=\"35.5\" lon=\"" + sixty_seven_digits + "\"><name>p</name></wpt></gpx>", u"p", 35.5,
+       1e66},
       // GeoJSON wrote such a number as 0.
       {"GeoJSON with 1e300", Format::GeoJson,
        R"({"type":"Feature","geometry":{"type":"Point","coordinates":[-1e300,35.5]},"properties":{"name":"p"}})",
        u"p", 35.5, -1e300},
+      // XML reads a bare carriage return as a line feed: the writer once wrote it bare.
+      {"GPX name with a carriage return", Format::Gpx,
+       "<gpx><wpt lat=\"35.5\" lon=\"139.5\"><name>a&#13;b</name></wpt></gpx>", u"a\rb", 35.5, 139.5},
+      {"KML name with carriage returns", Format::Kml,
+       "<kml><Placemark><name>&#13;a&#13;&#13;b</name><Point><coordinates>139.5,35.5</coordinates></Point>"
+       "</Placemark></kml>",
+       u"a\r\rb", 35.5, 139.5},
+      // Whatever the host's zone, -14:00 carries this time into the year 10000, which was
+      // written as five digits and lost on the way back: such a time is taken as no time.
+      {"GPX time that a zone moves past 9999", Format::Gpx,
+       "<gpx><wpt lat=\"35.5\" "
+       "lon=\"139.5\"><time>9999-12-31T23:00:00-14:00</time><name>p</name></wpt></gpx>",
+       u"p", 35.5, 139.5},
+      {"GPX time just before", Format::Gpx,
+       "<gpx><wpt lat=\"35.5\" lon=\"139.5\"><time>9999-12-31T23:59:59</time><name>p</name></wpt></gpx>",
+       u"p", 35.5, 139.5, 9999},
   };
   for (const WrittenBackCase& c : cases) {
     SCOPED_TRACE(c.label);
@@ -45,6 +64,10 @@ TEST(WrittenBackTest, APointReadIsWrittenAndReadAgainUnchanged) {
     EXPECT_EQ(again.points[0].name, c.name);
     EXPECT_EQ(again.points[0].latitude, c.latitude);
     EXPECT_EQ(again.points[0].longitude, c.longitude);
+    for (const exchange::ReadResult* result : {&read, &again}) {
+      const std::optional<card::CivilTime>& time = result->points[0].time;
+      EXPECT_EQ(time ? std::optional<int>(time->year) : std::nullopt, c.year);
+    }
   }
 }
 
