@@ -9,8 +9,10 @@
 
 namespace exchange {
 
+// Copied as it is: QString::fromStdU16String would take a leading U+FEFF for a byte-order
+// mark and drop it from the text.
 inline QString ToQString(const std::u16string& text) {
-  return QString::fromStdU16String(text);
+  return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
 }
 inline std::u16string FromQString(const QString& text) {
   return text.toStdU16String();

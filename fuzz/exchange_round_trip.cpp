@@ -22,11 +22,25 @@ bool SameDegrees(double written, double read) {
   return std::fabs(written - read) <= 0.5e-6 + std::fabs(written) * 1e-15;
 }
 
+// A text for the report: UTF-8, with control characters and U+FEFF as \u escapes.
+std::string Shown(const std::u16string& text) {
+  std::string shown;
+  for (char16_t c : text) {
+    if (c < 0x20 || c == 0x7F || c == 0xFEFF) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned>(c));
+      shown += escaped;
+    } else {
+      shown += platform::WideToUtf8(std::u16string(1, c));
+    }
+  }
+  return shown;
+}
+
 void Report(const exchange::ExchangePoint& a, const exchange::ExchangePoint& b) {
   std::fprintf(stderr, "written: %s | %.17g %.17g | %s\nread:    %s | %.17g %.17g | %s\n",
-               platform::WideToUtf8(a.name).c_str(), a.latitude, a.longitude,
-               platform::WideToUtf8(a.folder).c_str(), platform::WideToUtf8(b.name).c_str(), b.latitude,
-               b.longitude, platform::WideToUtf8(b.folder).c_str());
+               Shown(a.name).c_str(), a.latitude, a.longitude, Shown(a.folder).c_str(), Shown(b.name).c_str(),
+               b.latitude, b.longitude, Shown(b.folder).c_str());
 }
 
 // KML writes each folder's points together where its first point comes; the other

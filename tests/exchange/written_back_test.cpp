@@ -39,6 +39,11 @@ TEST(WrittenBackTest, APointReadIsWrittenAndReadAgainUnchanged) {
        "<kml><Placemark><name>&#13;a&#13;&#13;b</name><Point><coordinates>139.5,35.5</coordinates></Point>"
        "</Placemark></kml>",
        u"a\r\rb", 35.5, 139.5},
+      // Qt's UTF-16 conversion took a leading U+FEFF for a byte-order mark and dropped it.
+      {"CSV name that begins with U+FEFF", Format::Csv,
+       "name,latitude,longitude\n\xEF\xBB\xBFne,35.5,139.5\n", u"\uFEFFne", 35.5, 139.5},
+      {"GPX name that begins with U+FEFF", Format::Gpx,
+       "<gpx><wpt lat=\"35.5\" lon=\"139.5\"><name>&#xFEFF;ne</name></wpt></gpx>", u"\uFEFFne", 35.5, 139.5},
       // Whatever the host's zone, -14:00 carries this time into the year 10000, which was
       // written as five digits and lost on the way back: such a time is taken as no time.
       {"GPX time that a zone moves past 9999", Format::Gpx,
