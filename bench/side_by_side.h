@@ -4,8 +4,8 @@
 //
 //   ratio <label> <program seconds> <floor seconds> <ratio> <target>
 //
-// (target "-" when the figure is only for information). A script benchmark prints the
-// same line.
+// (target "-" when the figure is only for information; a figure that is no time gives its
+// two values with their unit, as 38280kB). A script benchmark prints the same line.
 #pragma once
 
 #include <algorithm>
@@ -30,6 +30,21 @@ inline double Median(std::vector<double> values) {
   return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
+// Prints the line scripts/bench collects; the values are already formatted.
+inline void PrintRatio(const std::string& label, const std::string& program, const std::string& floor,
+                       double ratio, const std::string& target) {
+  std::printf("ratio %s %s %s %.2f %s\n", label.c_str(), program.c_str(), floor.c_str(), ratio,
+              target.c_str());
+  std::fflush(stdout);
+}
+
+// Seconds as scripts/bench shows them.
+inline std::string SecondsText(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6f", seconds);
+  return text;
+}
+
 // Each callable runs one round and returns the seconds it measured itself, so that set-up
 // (copying the input, restoring files) stays outside. The order alternates per round.
 // Returns the ratio program / floor.
@@ -50,8 +65,7 @@ double SideBySide(const std::string& label, const std::string& target, int round
   }
   const double p = Median(program_times), f = Median(floor_times);
   const double ratio = f > 0 ? p / f : 0;
-  std::printf("ratio %s %.6f %.6f %.2f %s\n", label.c_str(), p, f, ratio, target.c_str());
-  std::fflush(stdout);
+  PrintRatio(label, SecondsText(p), SecondsText(f), ratio, target);
   return ratio;
 }
 

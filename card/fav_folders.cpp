@@ -25,16 +25,18 @@ FolderNameCheck CheckFolderName(std::u16string_view name) {
   if (name.find_first_of(u"\\/:*?\"<>|") != std::u16string_view::npos) return FolderNameCheck::BadCharacter;
   for (char16_t c : name)
     if (c < 0x20) return FolderNameCheck::BadCharacter;
-  if (name.front() == u'.' || name.back() == u'.' || name.back() == u' ') return FolderNameCheck::BadCharacter;
+  if (name.front() == u'.' || name.back() == u'.' || name.back() == u' ')
+    return FolderNameCheck::BadCharacter;
   // Every character must survive the code page the card's names are kept in.
   if (platform::AnsiToWide(platform::WideToAnsi(name)) != name) return FolderNameCheck::BadCharacter;
   return IsReservedName(name) ? FolderNameCheck::Reserved : FolderNameCheck::Allowed;
 }
 
 void CFavFolderOpen::Open(std::string_view root) {
-  names_.clear();
+  entries_.clear();
   const size_t slash = root.rfind('\\');
-  names_.emplace_back(slash == std::string_view::npos ? root : root.substr(slash + 1));
+  const std::string fixed(slash == std::string_view::npos ? root : root.substr(slash + 1));
+  entries_.push_back({fixed, platform::AnsiToUtf8(fixed), true});
 
   const auto entries = files_.List(root);
   if (!entries) return;
@@ -42,12 +44,22 @@ void CFavFolderOpen::Open(std::string_view root) {
     if (GetCount() == kFavFolderCapacity) break;
     if (!entry.is_folder || entry.name.empty() || entry.name[0] == '.') continue;
     if (entry.name.size() > kFavFolderNameLimit) continue;
-    names_.push_back(entry.name);
+    entries_.push_back({entry.name, entry.host_name, entry.ReachableByName()});
   }
 }
 
 const std::string* CFavFolderOpen::GetItem(int index) const {
-  return index >= 0 && index < GetCount() ? &names_[index] : nullptr;
+  return index >= 0 && index < GetCount() ? &entries_[index].name : nullptr;
+}
+
+bool CFavFolderOpen::IsReachable(int index) const {
+  return index >= 0 && index < GetCount() && entries_[index].reachable;
+}
+
+std::u16string CFavFolderOpen::ShownName(int index) const {
+  if (index < 0 || index >= GetCount()) return {};
+  const Entry& entry = entries_[index];
+  return entry.reachable ? platform::AnsiToWide(entry.name) : platform::Utf8ToWide(entry.host_name);
 }
 
 }  // namespace card

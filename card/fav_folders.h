@@ -33,13 +33,23 @@ class CFavFolderOpen {
   // component; subfolders whose names begin with "." and plain files are left out.
   void Open(std::string_view root);
 
-  int GetCount() const { return static_cast<int>(names_.size()); }
+  int GetCount() const { return static_cast<int>(entries_.size()); }
   // The name of entry `index`, or null when the index is not below the count.
   const std::string* GetItem(int index) const;
+  // False for a folder whose name code page 932 cannot hold ("Caf?" stands for "Café"):
+  // no path leads to it, so nothing may be read from it, written into it or renamed.
+  bool IsReachable(int index) const;
+  // The name of entry `index` as the card holds it, for showing; empty for a bad index.
+  std::u16string ShownName(int index) const;
 
  private:
+  struct Entry {
+    std::string name;       // code page 932
+    std::string host_name;  // UTF-8, as listed
+    bool reachable = true;
+  };
   platform::FileSystem& files_;
-  std::vector<std::string> names_;
+  std::vector<Entry> entries_;
 };
 
 }  // namespace card

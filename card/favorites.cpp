@@ -125,6 +125,11 @@ void CMapFavorites::Clear() {
   changed_elsewhere_ = false;
 }
 
+void CMapFavorites::Close() {
+  Clear();
+  read_only_ = true;
+}
+
 int CMapFavorites::Open(std::string_view path, bool order, bool write_through) {
   Clear();
   order_ = order;

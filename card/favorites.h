@@ -42,6 +42,8 @@ class CMapFavorites {
   // empty folder whose file the first change creates. A file that exists but cannot be
   // read whole, or holds more than 100 points, makes the store read-only.
   int Open(std::string_view path, bool order, bool write_through);
+  // Empties the store and ties it to no file: every change is refused until the next Open.
+  void Close();
 
   int Count() const { return count_; }
   // The point at `index`, or null when the index is not below the count.
@@ -75,6 +77,10 @@ class CMapFavorites {
   // The last write was refused because the file is no longer what Open read (another
   // window or program changed it): nothing was written, and the store should be opened again.
   bool ChangedElsewhere() const { return changed_elsewhere_; }
+  // True when the file is still what Open read or the last write left; false (and
+  // ChangedElsewhere) when someone else changed it, or it cannot be read to tell. Lets a
+  // caller with several writes to make find out before it writes anything.
+  bool StillAsRead();
   const std::string& Path() const { return path_; }
 
   // A name the file format can carry: fewer than 58 bytes, no comma, no line end, no NUL.
@@ -103,7 +109,6 @@ class CMapFavorites {
   // The file as Open read it (or found it missing), and as each write left it.
   std::optional<platform::FileStamp> stamp_;
   bool changed_elsewhere_ = false;
-  bool StillAsRead();
   int Replace();
 };
 

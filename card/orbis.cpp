@@ -93,8 +93,8 @@ void COrbis::Reset() {
   names_loaded_ = 0;
   names_path_.clear();
   names_file_unreadable_ = false;
-  user_stamp_.reset();
-  names_stamp_.reset();
+  user_file_ = {};
+  names_file_ = {};
   changed_elsewhere_ = false;
 }
 
@@ -140,7 +140,7 @@ int COrbis::Load(std::string_view orbis_path, std::string_view user_path) {
 // enough that a save keeps every point it held.
 bool COrbis::LoadUserFile(std::string_view user_path, bool* whole) {
   if (!files_.Attributes(user_path)) {
-    user_stamp_ = platform::StampAsRead(files_, user_path, "");
+    user_file_.Read(platform::StampAsRead(files_, user_path, ""), nullptr);
     return true;
   }
   platform::File file = files_.Open(user_path, platform::Access::Read, platform::Share::None,
@@ -148,8 +148,17 @@ bool COrbis::LoadUserFile(std::string_view user_path, bool* whole) {
   if (!file.IsOpen()) return false;
   std::string bytes;
   *whole = ReadPointFile(file, &bytes);
+  // The check before a save reads the whole file, bytes after the records included.
+  std::string after_records;
+  const bool rest_read = ReadUpTo(file, UINT64_MAX, &after_records);
   file.Close();
-  user_stamp_ = platform::StampAsRead(files_, user_path, bytes);
+  const std::string whole_file = bytes + after_records;
+  const platform::FileStamp stamp = platform::StampAsRead(files_, user_path, whole_file);
+  if (*whole && rest_read) {
+    user_file_.Read(stamp, &whole_file);
+  } else {
+    user_file_.stamp = stamp;  // its content is not known whole
+  }
 
   OrbisPointFile user;
   OrbisParse parsed = ParseOrbisPointFile(bytes, &user);
@@ -179,11 +188,11 @@ int COrbis::LoadNames(std::string_view path) {
   names_loaded_ = 0;
   names_path_ = path;
   names_file_unreadable_ = false;
-  names_stamp_.reset();
+  names_file_ = {};
   changed_elsewhere_ = false;
 
   if (!files_.Attributes(path)) {
-    names_stamp_ = platform::StampAsRead(files_, path, "");
+    names_file_.Read(platform::StampAsRead(files_, path, ""), nullptr);
     return 0;
   }
   platform::File file =
@@ -195,7 +204,11 @@ int COrbis::LoadNames(std::string_view path) {
   std::string bytes;
   bool whole = ReadNamesFile(file, &bytes);
   file.Close();
-  names_stamp_ = platform::StampAsRead(files_, path, bytes);
+  if (whole) {
+    names_file_.Read(platform::StampAsRead(files_, path, bytes), &bytes);
+  } else {
+    names_file_.stamp = platform::StampAsRead(files_, path, bytes);
+  }
 
   UserNameFile parsed;
   UserNameParse result = ParseUserNameFile(bytes, &parsed);
@@ -216,31 +229,70 @@ int COrbis::LoadNames(std::string_view path) {
 }
 
 // Another window or program may have rewritten the file since it was loaded; saving over
-// it would silently undo that change.
+// it would silently undo that change. A file that cannot be read now is not written over
+// either, but that is a failure to write, not a change made elsewhere.
 bool COrbis::StillAsRead(std::string_view path, const std::optional<platform::FileStamp>& stamp) {
-  changed_elsewhere_ = !stamp || !platform::StillAsRead(files_, path, *stamp);
-  return !changed_elsewhere_;
+  if (!stamp) {
+    changed_elsewhere_ = true;
+    return false;
+  }
+  const std::optional<platform::FileStamp> now = platform::StampNow(files_, path);
+  changed_elsewhere_ = now && *now != *stamp;
+  return now && *now == *stamp;
 }
 
-int COrbis::SaveWhole(std::string_view path, const std::string* bytes,
-                      std::optional<platform::FileStamp>& stamp) {
-  if (bytes == nullptr) {
-    files_.Delete(path);
-    if (files_.Attributes(path)) return 0;
-    stamp = platform::StampAsRead(files_, path, "");
-    return 1;
+bool COrbis::StillAsLoaded() {
+  changed_elsewhere_ = false;
+  if (user_file_.stamp && !StillAsRead(user_path_, user_file_.stamp)) return false;
+  if (names_file_.stamp && !StillAsRead(names_path_, names_file_.stamp)) return false;
+  return true;
+}
+
+void COrbis::FileOnCard::Read(const platform::FileStamp& new_stamp, const std::string* bytes) {
+  stamp = new_stamp;
+  content = Content{bytes != nullptr, bytes != nullptr ? *bytes : std::string()};
+  before_last_save.reset();
+}
+
+int COrbis::SaveWhole(std::string_view path, const std::string* bytes, FileOnCard& file) {
+  // Writing the bytes the file already holds would only add a way to fail.
+  const bool unchanged = bytes != nullptr && file.stamp && platform::HoldsContent(*file.stamp, *bytes);
+  if (!unchanged) {
+    if (bytes == nullptr) {
+      files_.Delete(path);
+      if (files_.Attributes(path)) return 0;
+    } else if (!files_.ReplaceWhole(path, *bytes)) {
+      return 0;
+    }
   }
-  if (!files_.ReplaceWhole(path, *bytes)) return 0;
-  stamp = platform::StampAsRead(files_, path, *bytes);
+  std::optional<FileOnCard::Content> before = file.content;
+  file.Read(platform::StampAsRead(files_, path, bytes != nullptr ? *bytes : ""), bytes);
+  file.before_last_save = std::move(before);
   return 1;
+}
+
+int COrbis::UndoLastSave(std::string_view path, FileOnCard& file) {
+  if (path.empty() || !file.before_last_save || !StillAsRead(path, file.stamp)) return 0;
+  const FileOnCard::Content before = *file.before_last_save;
+  if (SaveWhole(path, before.present ? &before.bytes : nullptr, file) == 0) return 0;
+  file.before_last_save.reset();
+  return 1;
+}
+
+int COrbis::UndoSaveUser() {
+  return UndoLastSave(user_path_, user_file_);
+}
+
+int COrbis::UndoSaveNames() {
+  return UndoLastSave(names_path_, names_file_);
 }
 
 int COrbis::SaveUser() {
   if (user_path_.empty() || !user_file_savable_) return 0;
-  if (!StillAsRead(user_path_, user_stamp_)) return 0;
-  if (user_count_ == 0) return SaveWhole(user_path_, nullptr, user_stamp_);
+  if (!StillAsRead(user_path_, user_file_.stamp)) return 0;
+  if (user_count_ == 0) return SaveWhole(user_path_, nullptr, user_file_);
   const std::string bytes = WriteUserPointFile(base_, type_counts_, UserRecordsInTableOrder());
-  return SaveWhole(user_path_, &bytes, user_stamp_);
+  return SaveWhole(user_path_, &bytes, user_file_);
 }
 
 std::vector<const OrbisRecord*> COrbis::UserRecordsInTableOrder() const {
@@ -268,15 +320,15 @@ int COrbis::SaveNames(std::string_view path) {
   if (!names_table_) return 0;
   if (names_file_unreadable_ && path == names_path_) return 0;
   // Only the file the names were loaded from has a read to check against.
-  std::optional<platform::FileStamp> other_file;
-  std::optional<platform::FileStamp>& stamp = path == names_path_ ? names_stamp_ : other_file;
-  if (path == names_path_ && !StillAsRead(path, stamp)) return 0;
-  if (names_.empty()) return SaveWhole(path, nullptr, stamp);
-  clock_.Sleep(kNamesWritePauseMs);
+  FileOnCard other_file;
+  FileOnCard& file = path == names_path_ ? names_file_ : other_file;
+  if (path == names_path_ && !StillAsRead(path, file.stamp)) return 0;
+  if (names_.empty()) return SaveWhole(path, nullptr, file);
   // Readers use only as many records as the header counts, so replacing the file whole
   // gives them the same bytes an in-place write would, and a failed write loses nothing.
   const std::string bytes = WriteUserNameFile(counters_, names_);
-  return SaveWhole(path, &bytes, stamp);
+  if (!file.stamp || !platform::HoldsContent(*file.stamp, bytes)) clock_.Sleep(kNamesWritePauseMs);
+  return SaveWhole(path, &bytes, file);
 }
 
 void COrbis::SetActive(int on) {

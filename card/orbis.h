@@ -56,9 +56,19 @@ class COrbis {
   int SaveUser();
   // Writes the name table (deletes the file when it is empty). 1 on success.
   int SaveNames(std::string_view path);
-  // The last save was refused because its file is no longer what the load read (another
-  // window or program changed it): nothing was written, and the store should be loaded again.
+  // The last save (or check) was refused because its file is no longer what the load read
+  // (another window or program changed it): nothing was written, and the store should be
+  // loaded again. False after a refusal because the file could not be read to check.
   bool ChangedElsewhere() const { return changed_elsewhere_; }
+  // Take back the last SaveUser or SaveNames (of the loaded names path): the file gets the
+  // content it had before, when nobody has changed it since. 1 when it has. For a change
+  // to both files whose second write failed.
+  int UndoSaveUser();
+  int UndoSaveNames();
+  // Whether user.orb and UserName.orb are still what the loads read (or the last saves
+  // wrote), so that a change to both files can be refused before either is written. When
+  // not, ChangedElsewhere() tells a change from a file that could not be read.
+  bool StillAsLoaded();
 
   // With on = 1: orders the table by type and serial and renumbers when due; once.
   void SetActive(int on);
@@ -133,14 +143,26 @@ class COrbis {
   std::string names_path_;
   // True when names_path_ holds a file that could not be read: it is never overwritten.
   bool names_file_unreadable_ = false;
-  // user.orb and UserName.orb as the loads read them (or found them missing), and as
-  // each save left them.
-  std::optional<platform::FileStamp> user_stamp_;
-  std::optional<platform::FileStamp> names_stamp_;
+  // What user.orb and UserName.orb are on the card as the loads read them (or found them
+  // missing) and as each save left them, and what they were before their last saves.
+  struct FileOnCard {
+    std::optional<platform::FileStamp> stamp;
+    // The bytes; none while unknown. A file that is not there holds no bytes.
+    struct Content {
+      bool present = false;
+      std::string bytes;
+    };
+    std::optional<Content> content;
+    std::optional<Content> before_last_save;
+    void Read(const platform::FileStamp& new_stamp, const std::string* bytes);
+  };
+  FileOnCard user_file_;
+  FileOnCard names_file_;
   bool changed_elsewhere_ = false;
   bool StillAsRead(std::string_view path, const std::optional<platform::FileStamp>& stamp);
-  // Deletes the file, or replaces it with `bytes`; the stamp then describes the result.
-  int SaveWhole(std::string_view path, const std::string* bytes, std::optional<platform::FileStamp>& stamp);
+  // Deletes the file, or replaces it with `bytes`; `file` then describes the result.
+  int SaveWhole(std::string_view path, const std::string* bytes, FileOnCard& file);
+  int UndoLastSave(std::string_view path, FileOnCard& file);
 };
 
 }  // namespace card

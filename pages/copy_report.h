@@ -15,6 +15,10 @@ inline constexpr char16_t kCardFilesUnchanged[] = u"カードのファイルは�
 inline constexpr char16_t kFilesReplaced[] = u"置き換えられたファイル:";
 inline constexpr char16_t kFilesAdded[] = u"追加されたファイル:";
 inline constexpr char16_t kVersionUnchanged[] = u"カードのバージョン情報は元のままです。";
+// The whole release is on the card, but Version.ini still names the version it replaced.
+inline constexpr char16_t kVersionNotRecorded[] =
+    u"ファイルはコピーされましたが、カードのバージョン情報を書き込めませんでした。"
+    u"カードのバージョン情報は元のままです。";
 // A list longer than this ends with the count of the rest.
 inline constexpr size_t kListedFilesMax = 10;
 

@@ -9,6 +9,7 @@
 #include "exchange/favorites_import.h"
 #include "exchange/messages.h"
 #include "exchange/point_files.h"
+#include "pages/favorites_messages.h"
 #include "pages/messages.h"
 #include "platform/text.h"
 
@@ -96,7 +97,15 @@ std::optional<std::u16string> FolderOfRow(TFNaviEdit& w, int row) {
   return platform::AnsiToWide(*name);
 }
 
+// A selected folder whose name code page 932 cannot hold is out of reach; says so.
+bool RefuseUnreachableFolder(TFNaviEdit& w, int row) {
+  if (row < 0 || w.m_FavFolder->IsReachable(row)) return false;
+  Notice(w, kFolderUnreachable);
+  return true;
+}
+
 void FavoritesExportClick(TFNaviEdit& w) {
+  if (RefuseUnreachableFolder(w, w.lvFav->Selected())) return;
   // The selected folder, or every folder when none is selected.
   const std::optional<std::u16string> folder = FolderOfRow(w, w.lvFav->Selected());
   ExportPoints(w, exchange::FavoritesPoints(w.m_Services.files, w.m_Services.clock, w.m_szDrive, folder),
@@ -105,6 +114,7 @@ void FavoritesExportClick(TFNaviEdit& w) {
 
 void FavoritesImportClick(TFNaviEdit& w) {
   const int row = w.lvFav->Selected();
+  if (RefuseUnreachableFolder(w, row)) return;
   const std::optional<std::u16string> folder = FolderOfRow(w, row);
   if (!folder) {
     Notice(w, exchange::kPickImportFolder);

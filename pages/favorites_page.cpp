@@ -8,6 +8,8 @@
 #include "geo/dms.h"
 #include "log/log.h"
 #include "pages/favorite_fields.h"
+#include "pages/favorites_messages.h"
+#include "pages/messages.h"
 #include "pages/number_text.h"
 #include "pages/point_texts.h"
 #include "platform/text.h"
@@ -98,6 +100,8 @@ void FavoritesPage::ParkFolderRow(int row) {
 }
 
 void FavoritesPage::InstallFolderRow(int row) {
+  if (folder_row_installed_[row] == w_.btnFavFolderDelete[row]) return;
+  folder_row_installed_[row] = w_.btnFavFolderDelete[row];
   std::shared_ptr<FavoritesPage> self = shared_from_this();
   ui::Edit& name = *w_.pEdFavFolderName[row];
   TFNaviEdit* w = &w_;
@@ -115,6 +119,8 @@ void FavoritesPage::InstallFolderRow(int row) {
 }
 
 void FavoritesPage::InstallPointRow(int row) {
+  if (point_row_installed_[row] == w_.btnFavListDelete[row]) return;
+  point_row_installed_[row] = w_.btnFavListDelete[row];
   std::shared_ptr<FavoritesPage> self = shared_from_this();
   InstallFavoriteRowFields(w_, row);
   ui::Control* controls[] = {w_.pEdFavListName[row], w_.pEdNDeg[row],  w_.pEdNMin[row],
@@ -144,13 +150,19 @@ void FavoritesPage::FavFolderDraw() {
   const int count = std::min(w_.m_FavFolder->GetCount(), kInPlaceRows);
   for (int i = 0; i < count; ++i) {
     const std::string& name = *FolderName(i);
-    const std::u16string wide_name = platform::AnsiToWide(name);
+    const bool reachable = w_.m_FavFolder->IsReachable(i);
+    const std::u16string wide_name =
+        w_.m_FavFolder->ShownName(i) + (reachable ? u"" : kFolderUnreachableMark);
     const int item = list.AddItem(Decimal(i + 1));
     list.AddSubItem(item, wide_name);
-    const std::string path =
-        i == 0 ? card::FavListPath(w_.m_szDrive) : card::FavFolderPointFilePath(w_.m_szFavPath, name);
-    w_.m_pFav->Open(path, true, true);
-    list.AddSubItem(item, Decimal(w_.m_pFav->Count()));
+    if (reachable) {
+      const std::string path =
+          i == 0 ? card::FavListPath(w_.m_szDrive) : card::FavFolderPointFilePath(w_.m_szFavPath, name);
+      w_.m_pFav->Open(path, true, true);
+      list.AddSubItem(item, Decimal(w_.m_pFav->Count()));
+    } else {
+      list.AddSubItem(item, u"-");
+    }
     if (i == 0) {
       list.AddSubItem(item, u"");
       continue;
@@ -161,6 +173,7 @@ void FavoritesPage::FavFolderDraw() {
     field.Show();
     field.SetTag(i);
     field.SetText(wide_name);
+    field.SetReadOnly(!reachable);
     InstallFolderRow(i);
     ui::SpeedButton& button = *w_.btnFavFolderDelete[i];
     button.SetCursor(ui::Cursor::HandPoint);
@@ -168,7 +181,7 @@ void FavoritesPage::FavFolderDraw() {
     button.Show();
     button.SetTag(i);
     button.SetFontSize(10);
-    button.SetCaption(u"削除");
+    button.SetCaption(reachable ? u"削除" : u"削除不可");
   }
   w_.stFileName->SetBounds(w_.stFileName->Left(), w_.stFileName->Top(), list.ColumnWidth(1), kRowHeight);
   w_.stDontDelete->SetBounds(w_.stDontDelete->Left(), w_.stDontDelete->Top(), list.ColumnWidth(3) - 4,
@@ -187,6 +200,13 @@ void FavoritesPage::FavListDraw(int item) {
   const int number = ReadWholeNumber(folder_item->caption).value_or(0);
   const std::string* name = FolderName(number - 1);
   if (number < 1 || name == nullptr) return;
+  card::CMapFavorites& store = *w_.m_pFav;
+  if (!w_.m_FavFolder->IsReachable(number - 1)) {
+    // Its points cannot be read; the store holds none and takes no change.
+    store.Close();
+    ParkAllPointRows();
+    return;
+  }
   std::string path;
   if (number == 1) {
     path = card::FavListPath(w_.m_szDrive);
@@ -195,7 +215,6 @@ void FavoritesPage::FavListDraw(int item) {
     path = card::FavFolderPointFilePath(w_.m_szFavPath, *name);
     w_.m_Log.Trace("%s ------ FavFolder\n", path.c_str());
   }
-  card::CMapFavorites& store = *w_.m_pFav;
   store.Open(path, true, true);
   w_.m_Log.Trace("%d ------ m_pFav.Count()", store.Count());
 
@@ -310,6 +329,7 @@ void FavoritesPage::lvFavClick() {
   w_.lvFavList->ClearItems();
   w_.m_nFavListShown = 0;
   FavListDraw(selected);
+  if (!w_.m_FavFolder->IsReachable(selected)) ShowNotice(w_.m_Services.message_box, kFolderUnreachable);
 }
 
 void FavoritesPage::SelectFolderRowOf(const ui::Control& control) {

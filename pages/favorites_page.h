@@ -43,6 +43,7 @@ class FavoritesPage : public std::enable_shared_from_this<FavoritesPage> {
   void pEdFavFolderNameExit(ui::Edit& field);
 
  private:
+  // A row's handlers never change, so each row gets them once, when first filled.
   void InstallFolderRow(int row);
   void InstallPointRow(int row);
   // Takes the controls of every point row in use out of view.
@@ -58,6 +59,10 @@ class FavoritesPage : public std::enable_shared_from_this<FavoritesPage> {
   // The entry picked from each row's move-target list since the list was filled; a text
   // that arrives otherwise (pasted) picks nothing.
   std::array<int, 100> picked_{};
+  // The control each row's handlers were installed on (its delete button): a row whose
+  // controls were made again gets them again.
+  std::array<const ui::Control*, 100> folder_row_installed_{};
+  std::array<const ui::Control*, 100> point_row_installed_{};
 };
 
 }  // namespace pages

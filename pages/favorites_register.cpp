@@ -1,5 +1,6 @@
 // The commands of the favorites page that change the card: register, point delete,
 // folder delete and folder rename.
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,6 +66,41 @@ std::string PointFileOf(TFNaviEdit& w, int folder) {
   return name ? card::FavFolderPointFilePath(w.m_szFavPath, *name) : std::string();
 }
 
+// What a register left on the card, for the one message after it.
+struct RegisterOutcome {
+  bool written = false;            // some change reached the card
+  bool not_written = false;        // some did not; their points are as they were, where they were
+  bool in_both = false;            // a moved point is in its new folder and still in the shown one
+  bool changed_elsewhere = false;  // a file was changed by someone else; the register stopped there
+
+  void Note(bool done, bool refused_as_changed) {
+    written = written || done;
+    not_written = not_written || (!done && !refused_as_changed);
+    changed_elsewhere = changed_elsewhere || refused_as_changed;
+  }
+  // Empty when everything was written.
+  std::u16string Message() const {
+    std::u16string text;
+    if (changed_elsewhere) text = written || in_both ? kFavChangedElsewhereMidway : kFavChangedElsewhere;
+    if (not_written && !changed_elsewhere) text = kFavNotAllWritten;
+    if (in_both) text += kFavPointInBothFolders;
+    return text;
+  }
+};
+
+enum class MoveResult { Moved, NotMoved, InBoth };
+
+// A point leaves the shown folder only once its new folder holds it; one that then cannot
+// leave is taken out of the new folder again, so that it stays in exactly one folder
+// unless that fails too.
+MoveResult MovePoint(card::CMapFavorites& from, int index, card::CMapFavorites& to, const RowToWrite& row,
+                     float fourth) {
+  const int added = to.Add(row.name, row.x, row.y, fourth, 0);
+  if (added < 0) return MoveResult::NotMoved;
+  if (from.Delete(index) == 1) return MoveResult::Moved;
+  return to.Delete(added) == 1 ? MoveResult::NotMoved : MoveResult::InBoth;
+}
+
 }  // namespace
 
 int FavoritesPage::MoveTarget(int row, int shown) const {
@@ -99,6 +135,10 @@ void FavoritesPage::TntButton3Click() {
       ShowNotice(box, kCannotMove);
       return;
     }
+    if (moves && !w_.m_FavFolder->IsReachable(MoveTarget(p, shown))) {
+      ShowNotice(box, kFolderUnreachable);
+      return;
+    }
     const ReadResult result = ReadRow(w_, p);
     if (!result.row) {
       ShowNotice(box, result.refusal);
@@ -107,14 +147,26 @@ void FavoritesPage::TntButton3Click() {
     read[p] = result.row;
   }
 
+  // A file changed behind the page is found before anything is written (and again before
+  // each write, should it change meanwhile).
+  const bool writes_any =
+      std::any_of(read.begin(), read.end(), [](const auto& row) { return row.has_value(); });
+  if (writes_any && !store.IsReadOnly() && !store.StillAsRead()) {
+    ShowNotice(box, kFavChangedElsewhere);
+    Refill(shown);
+    return;
+  }
+
   w_.PanelMessage2->Show();
   w_.stMessage2->SetCaption(kWriting);
   w_.Form().Repaint();
 
-  bool all_written = true;
-  std::vector<int> moved;
-  for (int p = 0; p < rows; ++p) {
-    const card::FavItem* point = store.GetItem(p);
+  RegisterOutcome outcome;
+  // Moved points leave the shown folder as they go, so the rows below them move up.
+  int removed = 0;
+  for (int p = 0; p < rows && !outcome.changed_elsewhere; ++p) {
+    const int index = p - removed;
+    const card::FavItem* point = store.GetItem(index);
     if (!read[p] || point == nullptr) continue;
     const RowToWrite& row = *read[p];
     const int target = MoveTarget(p, shown);
@@ -126,30 +178,21 @@ void FavoritesPage::TntButton3Click() {
         ShowNotice(box, kCannotMove);
         break;
       }
-      // A point leaves the shown folder only once its new folder holds it.
-      if (target_store.Add(row.name, row.x, row.y, point->fourth, 0) >= 0) {
-        moved.push_back(p);
-      } else {
-        all_written = false;
-      }
+      const MoveResult moved = MovePoint(store, index, target_store, row, point->fourth);
+      if (moved == MoveResult::Moved) ++removed;
+      // A point in both folders was written, only not taken out of the shown one.
+      outcome.Note(moved != MoveResult::NotMoved,
+                   store.ChangedElsewhere() || target_store.ChangedElsewhere());
+      outcome.in_both = outcome.in_both || moved == MoveResult::InBoth;
     } else if (w_.m_nRowChanged[p]) {
-      if (store.Modify(p, row.name, row.x, row.y, point->fourth, 0) == 0) all_written = false;
-    }
-  }
-  // Rows keep their indices until the moved points leave, lowest first; a removal that
-  // could not be written leaves its point where it was and the later indices with it.
-  int removed = 0;
-  for (int p : moved) {
-    if (store.Delete(p - removed) == 1) {
-      ++removed;
-    } else {
-      all_written = false;
+      outcome.Note(store.Modify(index, row.name, row.x, row.y, point->fourth, 0) == 1,
+                   store.ChangedElsewhere());
     }
   }
 
-  if (!all_written) {
+  if (const std::u16string message = outcome.Message(); !message.empty()) {
     w_.PanelMessage2->Hide();
-    ShowNotice(box, kFavNotAllWritten);
+    ShowNotice(box, message);
   }
   if (w_.PanelMessage2->Visible()) {
     w_.stMessage2->SetCaption(kWritingDone);
@@ -165,14 +208,20 @@ void FavoritesPage::btnFavListDeleteClick(int row) {
   if (!AskYesNo(box, kAskDelete, kDeleteCaption)) return;
   const int shown = w_.lvFav->Selected();
   if (shown < 0) return;
-  if (w_.m_pFav->Delete(row) != 1) ShowNotice(box, kFavDeleteFailed);
+  card::CMapFavorites& store = *w_.m_pFav;
+  if (store.Delete(row) != 1)
+    ShowNotice(box, store.ChangedElsewhere() ? kFavChangedElsewhere : kFavPointDeleteFailed);
   Refill(shown);
 }
 
 void FavoritesPage::btnFavFolderDeleteClick(ui::Control& button) {
   platform::MessageBox& box = w_.m_Services.message_box;
-  if (!AskYesNo(box, kAskDelete, kDeleteCaption)) return;
   const int row = button.Tag();
+  if (!w_.m_FavFolder->IsReachable(row)) {
+    ShowNotice(box, kFolderUnreachable);
+    return;
+  }
+  if (!AskYesNo(box, kAskDelete, kDeleteCaption)) return;
   const std::string* found = FolderName(row);
   if (row <= 0 || found == nullptr) return;
   const std::string name = *found;
@@ -188,7 +237,7 @@ void FavoritesPage::btnFavFolderDeleteClick(ui::Control& button) {
   // A folder that holds other files stays, without its point file, and lists with 0 points.
   const bool point_file_gone = files.Delete(point_file, &error) || error == platform::FileError::NotFound;
   files.RemoveFolder(card::FavFolderPath(w_.m_szFavPath, name));
-  if (!point_file_gone) ShowNotice(box, kFavDeleteFailed);
+  if (!point_file_gone) ShowNotice(box, kFavFolderDeleteFailed);
   FavFolderDraw();
 }
 
@@ -197,7 +246,7 @@ void FavoritesPage::pEdFavFolderNameExit(ui::Edit& field) {
   platform::MessageBox& box = w_.m_Services.message_box;
   const int row = field.Tag();
   const std::string* found = FolderName(row);
-  if (row <= 0 || found == nullptr) {
+  if (row <= 0 || found == nullptr || !w_.m_FavFolder->IsReachable(row)) {
     w_.m_bTextChanged = 0;
     return;
   }
@@ -232,12 +281,15 @@ void FavoritesPage::pEdFavFolderNameExit(ui::Edit& field) {
       const std::string old_file = card::FavFolderPointFilePath(w_.m_szFavPath, old_name);
       const std::string moved_file = old_folder + "\\" + new_name + ".txt";
       const bool had_file = files.Attributes(old_file).has_value();
-      bool renamed = !had_file || files.Rename(old_file, moved_file);
-      if (renamed && !files.Rename(old_folder, new_folder)) {
-        if (had_file) files.Rename(moved_file, old_file);
-        renamed = false;
+      if (!files.Attributes(old_folder)) {
+        // Another window or program removed or renamed it since the list was read.
+        ShowNotice(box, kFolderGoneElsewhere);
+      } else if (had_file && !files.Rename(old_file, moved_file)) {
+        refuse(kFolderRenameFailed);
+      } else if (!files.Rename(old_folder, new_folder)) {
+        const bool file_back = !had_file || files.Rename(moved_file, old_file);
+        refuse(file_back ? kFolderRenameFailed : kFolderRenameHalfDone);
       }
-      if (!renamed) refuse(kFolderRenameFailed);
       FavFolderDraw();
       w_.lvFavList->ClearItems();
       FavListDraw(row);

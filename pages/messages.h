@@ -41,6 +41,26 @@ inline constexpr char16_t kRouteWriteUnsure[] =
 inline constexpr char16_t kRouteReloaded[] =
     u"SDカードが替わったため、目的地と経由地を読み直しました。未登録の入力は保存されていません。";
 
+// The user point page. Each failure says what the card's two user point files now hold.
+// user.orb or UserName.orb was no longer what the page had read: nothing was written.
+inline constexpr char16_t kUserPointsChangedElsewhere[] =
+    u"ユーザーポイントのファイルが別のプログラムで変更されていたため、書き込みませんでした。"
+    u"カードには変更後の内容が残っています。その内容を読み直して表示します。";
+// A register that wrote neither file.
+inline constexpr char16_t kUserPointsNotWritten[] =
+    u"ユーザーポイントのファイルに書き込めませんでした。カードの名称と道路の種類は登録前のままです。";
+// A register that wrote the names but not the road types.
+inline constexpr char16_t kUserRoadsNotWritten[] =
+    u"名称は書き込みましたが、道路の種類を書き込めませんでした。"
+    u"カードには新しい名称と登録前の道路の種類が入っています。";
+// A delete that could not remove the point.
+inline constexpr char16_t kUserPointNotDeleted[] =
+    u"ユーザーポイントを削除できませんでした。カードのユーザーポイントと名称は元のままです。";
+// A delete that removed the point but could not rewrite the names.
+inline constexpr char16_t kUserNameNotDeleted[] =
+    u"ユーザーポイントは削除しましたが、名称のファイルを書き込めませんでした。"
+    u"カードの名称のファイルは削除前のままです。";
+
 // Captions: questions about registering take the empty one, delete questions one space.
 inline constexpr char kRegisterCaption[] = "";
 inline constexpr char kDeleteCaption[] = " ";

@@ -25,8 +25,6 @@ constexpr size_t kReleaseVersionBuffer = 20;
 
 constexpr char16_t kNotNewer[] =
     u"アップデータバージョンより既存のバージョンが最新のものです。\nアップデータしますか？";
-constexpr char16_t kVersionNotRecorded[] =
-    u"ファイルはコピーされましたが、カードのバージョン情報を書き込めませんでした。";
 
 struct UpdateKind {
   const char* folder_sought;

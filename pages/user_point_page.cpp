@@ -33,8 +33,6 @@ constexpr char16_t kAnyRoad[] = u"All";
 constexpr char16_t kMoreThanShown[] =
     u"ユーザーポイントが100件を超えています。最初の100件だけを表示します。"
     u"表示されないポイントはそのまま残ります。";
-constexpr char16_t kUserNotWritten[] =
-    u"ユーザーポイントのファイルに書き込めませんでした。変更は保存されていない可能性があります。";
 
 class UserPointPage {
  public:
@@ -199,28 +197,39 @@ class UserPointPage {
     w_.PanelMessage3->Show();
     w_.stMessage3->SetCaption(kWriting);
     w_.Form().Repaint();
-    const std::string names_path = card::UserNameOrbPath(w_.m_szDrive);
-    bool written = true;
+    if (rows > 0 && !WriteRows(rows)) return;
+    w_.stMessage3->SetCaption(kWritingDone);
+    w_.Form().Repaint();
+    w_.m_Services.clock.Sleep(1000);
+    w_.PanelMessage3->Hide();
+  }
+
+  // Writes the names and road types of the rows; false after a failure, which it reports.
+  bool WriteRows(int rows) {
+    card::COrbis& orbis = w_.m_Orbis;
+    if (!orbis.StillAsLoaded()) return RegisterFailed(kUserPointsNotWritten);
+
+    // Every change goes into the store first and each file is written once, so that a
+    // failure leaves each file with its old content or its new, never a part of the changes.
+    bool stored = true;
     for (int i = 0; i < rows; ++i) {
       card::OrbisRecord* record = orbis.GetRecord(w_.m_nUserFirst + i);
       if (record == nullptr) break;
       if (orbis.SetName(w_.pEdUserPointName[i]->Text(), record->Type(), record->SerialHigh(),
                         record->SerialLow()) == 0)
-        written = false;
-      if (orbis.SaveNames(names_path) == 0) written = false;
+        stored = false;
       const int road = w_.pCbRoad[i]->ItemIndex();
       if (road == 0 || road == 1) record->SetRoad(road);
-      if (orbis.SaveUser() == 0) written = false;
     }
-    if (!written) {
-      w_.PanelMessage3->Hide();
-      ShowNotice(w_.m_Services.message_box, kUserNotWritten);
-      return;
-    }
-    w_.stMessage3->SetCaption(kWritingDone);
-    w_.Form().Repaint();
-    w_.m_Services.clock.Sleep(1000);
-    w_.PanelMessage3->Hide();
+    if (!stored || orbis.SaveNames(card::UserNameOrbPath(w_.m_szDrive)) == 0)
+      return RegisterFailed(kUserPointsNotWritten);
+    if (orbis.SaveUser() != 0) return true;
+    // The names file goes back as it was, so that the card holds the register whole or not
+    // at all: once the store has renumbered the points, new names over old points would
+    // name the wrong ones.
+    const bool changed_elsewhere = orbis.ChangedElsewhere();
+    if (orbis.UndoSaveNames() == 0) return RegisterFailed(kUserRoadsNotWritten, changed_elsewhere);
+    return RegisterFailed(kUserPointsNotWritten, changed_elsewhere);
   }
 
   void Delete(ui::Control& sender) {
@@ -231,18 +240,63 @@ class UserPointPage {
     const card::OrbisRecord* record = orbis.GetRecord(w_.m_nUserFirst + row);
     if (record == nullptr) return;
     const int high = record->SerialHigh(), low = record->SerialLow(), type = record->Type();
-    // The point goes first: when user.orb cannot be written its name stays with it.
-    bool written = orbis.DeleteUser(UserIndexOf(row)) != 0;
-    if (written) {
-      orbis.DeleteName(high, low, type);  // a point without a name is no error
-      written = orbis.SaveNames(card::UserNameOrbPath(w_.m_szDrive)) != 0 || orbis.NameCount() == 0;
+    const char16_t* failure = nullptr;
+    // Both files are checked before either is written: a delete over names another window
+    // changed would otherwise remove the point and then be refused its name.
+    if (!orbis.StillAsLoaded()) {
+      failure = kUserPointNotDeleted;
+    } else if (orbis.DeleteUser(UserIndexOf(row)) == 0) {
+      // The point goes first: when user.orb cannot be written its name stays with it.
+      failure = kUserPointNotDeleted;
+    } else {
+      // A point without a name is no error. A names file that could not be read is left
+      // as it was; it counts as a failure only when it held something this delete changes.
+      const bool named = orbis.DeleteName(high, low, type) == 1;
+      if (orbis.SaveNames(card::UserNameOrbPath(w_.m_szDrive)) == 0 && (named || orbis.NameCount() != 0)) {
+        // The point comes back, so that it keeps its name (and, after a renumbering, every
+        // point keeps its own).
+        failure = orbis.UndoSaveUser() != 0 ? kUserPointNotDeleted : kUserNameNotDeleted;
+      }
     }
+    // Only a delete that wrote nothing can say that the card keeps the other's files.
+    if (failure == kUserPointNotDeleted && orbis.ChangedElsewhere()) failure = kUserPointsChangedElsewhere;
     for (ui::Control* c : RowOf(row)) c->SetLeft(kParked);
-    if (!written) ShowNotice(w_.m_Services.message_box, kUserNotWritten);
     ReadORBIS();
+    if (failure != nullptr) ShowNotice(w_.m_Services.message_box, failure);
   }
 
  private:
+  // A register that did not write everything. A file changed elsewhere is read again and
+  // shown. After a failed write the store is read again too, so that it holds what the
+  // card holds, while the rows keep what the user typed and picked for another try.
+  bool RegisterFailed(const char16_t* message) {
+    return RegisterFailed(message, w_.m_Orbis.ChangedElsewhere());
+  }
+  bool RegisterFailed(const char16_t* message, bool changed_elsewhere) {
+    w_.PanelMessage3->Hide();
+    if (changed_elsewhere) {
+      ReadORBIS();
+      // Only a register that wrote nothing can say that the card keeps the other's files.
+      const bool nothing_written = std::u16string_view(message) == kUserPointsNotWritten;
+      ShowNotice(w_.m_Services.message_box, nothing_written ? kUserPointsChangedElsewhere : message);
+      return false;
+    }
+    ReloadStoreKeepingRows();
+    ShowNotice(w_.m_Services.message_box, message);
+    return false;
+  }
+
+  void ReloadStoreKeepingRows() {
+    card::COrbis& orbis = w_.m_Orbis;
+    const int rows = w_.lvUser->Count();
+    orbis.Load(card::OrbisPath(w_.m_szDrive), card::UserOrbPath(w_.m_szDrive));
+    orbis.LoadNames(card::UserNameOrbPath(w_.m_szDrive));
+    if (std::min(orbis.TypeCount(card::kUserPointType), kInPlaceRows) != rows) return OrbisDraw();
+    if (rows == 0) return;
+    orbis.SetActive(1);
+    w_.m_nUserFirst = orbis.CountBefore(card::kUserPointType);
+  }
+
   std::array<ui::Control*, 3> RowOf(int r) {
     return {w_.pEdUserPointName[r], w_.pCbRoad[r], w_.BtnUserDelete[r]};
   }

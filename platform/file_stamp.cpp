@@ -72,6 +72,11 @@ bool StillAsRead(const FileSystem& files, std::string_view path, const FileStamp
   return now && *now == read;
 }
 
+bool HoldsContent(const FileStamp& stamp, std::string_view content) {
+  return stamp.present && stamp.size == content.size() &&
+         stamp.content_hash == std::hash<std::string_view>{}(content);
+}
+
 std::optional<std::string> ReadHostFile(const std::string& host) {
   int fd;
   do {

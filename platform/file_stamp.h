@@ -37,6 +37,10 @@ std::optional<FileStamp> StampNow(const FileSystem& files, std::string_view path
 // be checked counts as changed, so nothing is written over it blindly.
 bool StillAsRead(const FileSystem& files, std::string_view path, const FileStamp& read);
 
+// True when the file `stamp` describes holds exactly `content` (same size and hash), so
+// that writing `content` over it would change nothing.
+bool HoldsContent(const FileStamp& stamp, std::string_view content);
+
 // The whole content of a host file (UTF-8 path), read without any lock; none when it
 // cannot be opened or read.
 std::optional<std::string> ReadHostFile(const std::string& host);

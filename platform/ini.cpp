@@ -251,11 +251,15 @@ bool WritePrivateProfileString(FileSystem& files, std::string_view section, std:
     updated += line_end;
   }
   if (updated == content && error == FileError::None) return true;  // already holds the value
+  // Reader and writer must agree on the new file before it replaces the old one.
+  if (!ReadsValue(updated, section, key, value)) return false;
   if (!files.ReplaceWhole(path, updated)) return false;
 
-  // Success only when the file now reads the value back; otherwise the old file returns.
+  // The card is read back too. When it cannot be read now, the file is still the one just
+  // checked: a restore would most likely fail the same way, and reporting failure would
+  // tell the user the old value is there when it is not.
   const std::optional<std::string> written = files.ReadAll(path);
-  if (written && ReadsValue(*written, section, key, value)) return true;
+  if (!written || ReadsValue(*written, section, key, value)) return true;
   if (error == FileError::NotFound)
     files.Delete(path);
   else

@@ -24,7 +24,8 @@ std::string GetPrivateProfileString(FileSystem& files, std::string_view section,
 // other byte as it was: an existing key keeps its line up to the value, a new key goes
 // after the last line of its section, a new section at the end of the file. New lines
 // take the file's line end (CRLF for a new file). The file is replaced safely, and not
-// touched when it already holds the value. False when it cannot be read or written, or
+// touched when it already holds the value. True exactly when the file now holds the value
+// (read back from the card where it can be read). False when it cannot be read or written, or
 // for names or a value that would break the file's lines (an empty name, a line end, a
 // ']' in the section, a '=' in the key).
 bool WritePrivateProfileString(FileSystem& files, std::string_view section, std::string_view key,

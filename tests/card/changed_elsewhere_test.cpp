@@ -100,3 +100,20 @@ TEST_F(OrbisTest, NamesFileChangedAfterTheLoadIsNotSavedOver) {
 
 }  // namespace
 }  // namespace orbis_test
+
+namespace orbis_test {
+namespace {
+
+// Bytes after the last record (a device that pads its files) are no change made elsewhere.
+TEST_F(OrbisTest, AUserFileWithBytesAfterItsRecordsCanBeSaved) {
+  Write(kOrbisFile, MinimalOrbis());
+  Write(kUserFile, OrbisFileBuilder().Point(22, 1, 11, 0).Point(22, 2, 22, 0).Bytes() + std::string(8, '\0'));
+  ASSERT_EQ(Load(), 1);
+  orbis_.SetActive(1);
+  EXPECT_EQ(orbis_.DeleteUser(0), 1);
+  EXPECT_FALSE(orbis_.ChangedElsewhere());
+  EXPECT_EQ(Read(kUserFile), OrbisFileBuilder().Point(22, 2, 22, 0).Bytes());
+}
+
+}  // namespace
+}  // namespace orbis_test

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "card/card_paths.h"
@@ -74,6 +75,34 @@ TEST(FavFoldersTest, ListsAtMostFiftyInListingOrderSkippingDotNamesAndFiles) {
   card.FavFolder("late", {});
   folders.Open(fav_root + "\\" + *folders.GetItem(1));
   EXPECT_EQ(folders.GetCount(), 1);
+}
+
+// Code page 932 has no accented Latin letters and no emoji: such a folder is listed, but
+// its code page name leads nowhere, so it is shown with the card's own name and marked
+// unreachable.
+TEST(FavFoldersTest, ANameCodePage932CannotHoldIsListedWithItsRealNameAsUnreachable) {
+  TestPlatform platform;
+  CardBuilder card(platform);
+  card.FavList({}).FavFolder("Café", {}).FavFolder("旅行", {});
+  card::CFavFolderOpen folders(platform.files);
+  folders.Open(card::FavoritesRoot(card.drive()));
+  ASSERT_EQ(folders.GetCount(), 3);
+  std::map<std::u16string, bool> reachable;
+  for (int i = 0; i < folders.GetCount(); ++i) reachable[folders.ShownName(i)] = folders.IsReachable(i);
+  EXPECT_EQ(reachable, (std::map<std::u16string, bool>{
+                           {u"お気に入りフォルダ", true}, {u"Café", false}, {u"旅行", true}}));
+  for (int i = 0; i < folders.GetCount(); ++i)
+    if (folders.ShownName(i) == u"Café") {
+      EXPECT_EQ(*folders.GetItem(i), "Caf?");
+    }
+  EXPECT_FALSE(folders.IsReachable(3));
+  EXPECT_EQ(folders.ShownName(3), u"");
+
+  card.FavFolder("ドライブ🚗", {});
+  folders.Open(card::FavoritesRoot(card.drive()));
+  int unreachable = 0;
+  for (int i = 0; i < folders.GetCount(); ++i) unreachable += folders.IsReachable(i) ? 0 : 1;
+  EXPECT_EQ(unreachable, 2);
 }
 
 }  // namespace

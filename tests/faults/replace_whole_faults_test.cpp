@@ -60,7 +60,7 @@ TEST_F(ReplaceFaults, EveryFailureLeavesTheOldOrTheNewFileAndSaysWhich) {
   EXPECT_GT(results[platform::ReplaceResult::Replaced], 0);
 }
 
-TEST_F(ReplaceFaults, AnIniWriteReportsSuccessOnlyWhenTheValueReadsBack) {
+TEST_F(ReplaceFaults, AnIniWriteReportsSuccessExactlyWhenTheFileHoldsTheValue) {
   const std::string old_text = "[Version]\r\nGPS Version=1.0.0\r\nFirm Version=2.0.0\r\n";
   const char* path = "E:\\Version.ini";
   bool written = false;
@@ -71,9 +71,9 @@ TEST_F(ReplaceFaults, AnIniWriteReportsSuccessOnlyWhenTheValueReadsBack) {
         const std::string now = Read("Version.ini");
         const bool is_new = now == "[Version]\r\nGPS Version=1.1.0\r\nFirm Version=2.0.0\r\n";
         EXPECT_TRUE(now == old_text || is_new) << now;
-        if (written) {
-          EXPECT_TRUE(is_new);
-        }
+        // Either way round: a failure reported for a file that took the value would tell
+        // the user the card still holds the old one.
+        EXPECT_EQ(written, is_new);
         EXPECT_EQ(EntryCount(), 1);
       });
 }

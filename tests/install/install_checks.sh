@@ -85,7 +85,7 @@ deb)
   depends=$(dpkg-deb -f "$deb" Depends)
   echo "Depends: $depends"
   for needed in libqt6widgets6 libqt6gui6 libqt6core6 libqt6dbus6 libblkid1 libudev1 libc6 libstdc++6 \
-    qt6-qpa-plugins 'fonts-ipafont-gothic | fonts-noto-cjk'; do
+    libzip4 qt6-qpa-plugins 'fonts-ipafont-gothic | fonts-noto-cjk'; do
     echo "$depends" | grep -q -- "$needed" || fail "the package does not depend on $needed"
   done
   contents=$(dpkg-deb -c "$deb" | awk '{ print $6 }')

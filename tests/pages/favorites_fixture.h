@@ -91,6 +91,17 @@ class FavoritesTest : public PageTest {
     driver->Click(*window->TntButton3);
     driver->PaintShowing();
   }
+  ui::Edit& NameField(const std::u16string& folder) { return *window->pEdFavFolderName[FolderRow(folder)]; }
+  // Types a new name into the folder's name field and leaves it, as a rename is made.
+  void Rename(const std::u16string& folder, std::u16string_view typed) {
+    ui::Edit& field = NameField(folder);
+    driver->Focus(field);
+    field.SelectAll();
+    if (typed.empty()) driver->TypeKey(8);
+    for (char16_t c : typed) driver->TypeKey(c);
+    driver->Leave();
+    driver->PaintShowing();
+  }
   // Picks folder row `folder` of lvFav as row r's move target.
   void PickTarget(int r, const std::u16string& folder) {
     ASSERT_TRUE(driver->Pick(*window->pCbFolder[r], FolderRow(folder)));

@@ -1,7 +1,7 @@
 // Renaming and deleting favorites folders from the folder list.
+#include "card/fav_folders.h"
 #include "pages/favorites_messages.h"
 #include "pages/messages.h"
-#include "card/fav_folders.h"
 #include "tests/pages/favorites_fixture.h"
 
 namespace pages {
@@ -15,16 +15,6 @@ class FavoriteFoldersTest : public FavoritesTest {
     card.FavList({FavLine("自宅", "35.5", "139.5")});
     card.FavFolder("旅行", NumberedPoints(2));
     card.FavFolder("既存", {FavLine("写真", "35.5", "139.5")});
-  }
-  ui::Edit& NameField(const std::u16string& folder) { return *window->pEdFavFolderName[FolderRow(folder)]; }
-  void Rename(const std::u16string& folder, std::u16string_view typed) {
-    ui::Edit& field = NameField(folder);
-    driver->Focus(field);
-    field.SelectAll();
-    if (typed.empty()) driver->TypeKey(8);
-    for (char16_t c : typed) driver->TypeKey(c);
-    driver->Leave();
-    driver->PaintShowing();
   }
   std::string Root() const { return std::string(testing_support::kFavoritesHostPath) + "/"; }
 };
@@ -162,12 +152,68 @@ TEST_F(FavoriteFoldersTest, AFolderWhosePointFileCannotBeDeletedIsReportedAndKep
   ASSERT_TRUE(held.IsOpen());
   driver->Click(*window->btnFavFolderDelete[FolderRow(u"旅行")]);
   held.Close();
-  EXPECT_EQ(driver->LastMessage(), kFavDeleteFailed);
+  EXPECT_EQ(driver->LastMessage(), kFavFolderDeleteFailed);
   EXPECT_EQ(Lines(FavFolderFile("旅行")).size(), 2u);
   // Opened again once the file is free, the folder shows its points.
   driver->Click(*window->btnGoMenu1);
   driver->Click(*window->btnEditBookmark);
   EXPECT_EQ(Count(u"旅行"), u"2");
+}
+
+// Code page 932 cannot hold "é": the folder is shown with its own name and a mark, says
+// why when it is selected, and nothing reads, writes into, renames or deletes it.
+TEST_F(FavoriteFoldersTest, AFolderNamedOutsideCodePage932IsShownMarkedAndLeftAlone) {
+  card.FavFolder("Café", {FavLine("Cafe", "35.500000", "139.500000")});
+  const std::string cafe_file = Root() + "Café/Café.txt";
+  const std::string cafe = card.ReadFile(cafe_file).value();
+  const std::string travel = card.ReadFile(FavFolderFile("旅行")).value();
+  const std::u16string marked = std::u16string(u"Café") + kFolderUnreachableMark;
+  StartOnFavoritesPage();
+  const int row = FolderRow(marked);
+  ASSERT_GE(row, 1);
+  EXPECT_EQ(Count(marked), u"-");
+  EXPECT_EQ(NameField(marked).Text(), marked);
+  EXPECT_TRUE(NameField(marked).ReadOnly());
+  EXPECT_FALSE(NameField(u"旅行").ReadOnly());
+  EXPECT_EQ(window->btnFavFolderDelete[row]->Caption(), u"削除不可");
+  EXPECT_EQ(window->btnFavFolderDelete[FolderRow(u"旅行")]->Caption(), u"削除");
+
+  SelectFolder(marked);
+  EXPECT_EQ(driver->LastMessage(), kFolderUnreachable);
+  EXPECT_EQ(window->lvFavList->Count(), 0);
+  EXPECT_EQ(RowsInView(), 0);
+
+  // Entering its name field selects it (and says why again); typing changes nothing there,
+  // and leaving it or Enter renames nothing.
+  const size_t messages = driver->MessageCount();
+  Rename(marked, u"温泉");
+  driver->TypeKey(u'\r');
+  EXPECT_EQ(driver->MessageCount(), messages + 1);
+  EXPECT_EQ(driver->LastMessage(), kFolderUnreachable);
+  EXPECT_EQ(FolderRow(u"温泉"), -1);
+
+  driver->Click(*window->btnFavFolderDelete[row]);
+  EXPECT_EQ(driver->LastMessage(), kFolderUnreachable);
+  EXPECT_EQ(driver->MessageCount(), messages + 2);
+
+  // Neither export nor import reaches it.
+  for (ui::Control* button : {window->btnFavExport, window->btnFavImport}) {
+    driver->Click(*button);
+    EXPECT_EQ(driver->LastMessage(), kFolderUnreachable);
+  }
+  EXPECT_EQ(driver->MessageCount(), messages + 4);
+  EXPECT_TRUE(platform.file_picker.requests.empty());
+
+  // A point of another folder cannot move into it.
+  SelectFolder(u"旅行");
+  PickTarget(0, marked);
+  RegisterFavorites();
+  EXPECT_EQ(driver->LastMessage(), kFolderUnreachable);
+  EXPECT_FALSE(window->PanelMessage2->Visible());
+
+  EXPECT_EQ(card.ReadFile(cafe_file).value_or(""), cafe);
+  EXPECT_EQ(card.ReadFile(FavFolderFile("旅行")).value_or(""), travel);
+  EXPECT_EQ(FolderRow(marked), row);
 }
 
 }  // namespace

@@ -268,7 +268,7 @@ TEST_F(FavoritesTest, AFolderOfMoreThanAHundredPointsIsShownButNeverRewritten) {
   EXPECT_EQ(driver->LastMessage(), kFavNotAllWritten);
   EXPECT_EQ(Pauses(1000), 0u);
   driver->Click(*window->btnFavListDelete[1]);
-  EXPECT_EQ(driver->LastMessage(), kFavDeleteFailed);
+  EXPECT_EQ(driver->LastMessage(), kFavPointDeleteFailed);
   EXPECT_EQ(card.ReadFile(FavFolderFile("過多")).value(), before);
 }
 

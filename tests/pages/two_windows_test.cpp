@@ -8,8 +8,12 @@
 #include <map>
 #include <sstream>
 
+#include "card/favorites.h"
+#include "pages/favorites_messages.h"
 #include "pages/messages.h"
+#include "tests/pages/favorites_fixture.h"
 #include "tests/pages/page_fixture.h"
+#include "tests/pages/user_point_fixture.h"
 
 namespace pages {
 namespace {
@@ -177,6 +181,222 @@ TEST_F(TwoWindowsTest, ARouteFileChangedBehindThePageIsNotWrittenOver) {
     EXPECT_EQ(NameAt(RouteBytes(), kDestinationName), "Again");
     EXPECT_NE(Messages().back(), kRouteChangedElsewhere);
   }
+}
+
+// The favorites page while another program edits the same point files.
+class FavoritesBehindThePage : public FavoritesTest {
+ protected:
+  FavoritesBehindThePage() {
+    card.FavList(NumberedPoints(2));
+    card.FavFolder("旅行", {FavLine("T", "36.000000", "140.000000")});
+  }
+  // Another program moves the point `name` from one point file to another (host paths of
+  // the card, as FavListFile and FavFolderFile give them).
+  void MoveElsewhere(const std::string& from, const std::string& to, const std::string& name) {
+    card::CMapFavorites source(platform.files, platform.clock), target(platform.files, platform.clock);
+    source.Open(ToCardPath(from), true, true);
+    target.Open(ToCardPath(to), true, true);
+    for (int i = 0; i < source.Count(); ++i) {
+      if (source.GetItem(i)->name != name) continue;
+      ASSERT_GE(target.AddItem(*source.GetItem(i)), 0);
+      ASSERT_EQ(source.Delete(i), 1);
+      return;
+    }
+    FAIL() << name << " is not in " << from;
+  }
+  // A card path (E:\Navi\...) of a relative host path below the card's root.
+  std::string ToCardPath(const std::string& relative) const {
+    std::string path = window->m_szDrive + "\\" + platform::Utf8ToAnsi(relative);
+    for (char& c : path)
+      if (c == '/') c = '\\';
+    return path;
+  }
+  std::vector<std::string> NamesIn(const std::string& relative) const {
+    std::vector<std::string> names;
+    for (const std::string& line : Lines(relative)) names.push_back(line.substr(0, line.find(',')));
+    return names;
+  }
+  std::vector<std::u16string> ShownNames() const {
+    std::vector<std::u16string> names;
+    for (const ui::ListItem& item : window->lvFavList->Items()) names.push_back(item.sub_items[0]);
+    return names;
+  }
+};
+
+// The fixed folder is open; another program moves a point into it; a register of a
+// renamed point, or a point delete, would write the file as the page read it and drop
+// that point from both folders. Neither writes; the page says so and shows the card.
+TEST_F(FavoritesBehindThePage, AChangedPointFileIsNotWrittenOverAndIsShownAgain) {
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    std::vector<std::string> after_second_try;
+  };
+  const Case cases[] = {
+      {"register of a renamed point",
+       [this] {
+         driver->Enter(*window->pEdFavListName[0], u"新");
+         RegisterFavorites();
+       },
+       {"新", "P01", "T"}},  // a changed point keeps its place
+      {"point delete",
+       [this] {
+         driver->AnswerNext(platform::MessageAnswer::Yes);
+         driver->Click(*window->btnFavListDelete[0]);
+       },
+       {"P01", "T"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    card.FavList(NumberedPoints(2));
+    card.FavFolder("旅行", {FavLine("T", "36.000000", "140.000000")});
+    StartOnFavoritesPage();
+    SelectFolder(u"お気に入りフォルダ");
+    ASSERT_EQ(ShownNames(), (std::vector<std::u16string>{u"P00", u"P01"}));
+
+    MoveElsewhere(FavFolderFile("旅行"), FavListFile(), "T");
+    const std::string moved_in = card.ReadFile(FavListFile()).value();
+    c.act();
+    EXPECT_EQ(driver->LastMessage(), kFavChangedElsewhere);
+    EXPECT_EQ(card.ReadFile(FavListFile()).value(), moved_in);
+    EXPECT_TRUE(NamesIn(FavFolderFile("旅行")).empty());
+    EXPECT_FALSE(window->PanelMessage2->Visible());
+    // The page read the folder again: the moved point is shown, the edit is gone.
+    EXPECT_EQ(window->lvFav->Selected(), 0);
+    EXPECT_EQ(ShownNames(), (std::vector<std::u16string>{u"P00", u"P01", u"T"}));
+    EXPECT_EQ(Count(u"お気に入りフォルダ"), u"3");
+
+    // Read again, the same command writes, keeping the other program's point.
+    c.act();
+    EXPECT_NE(driver->LastMessage(), kFavChangedElsewhere);
+    EXPECT_EQ(NamesIn(FavListFile()), c.after_second_try);
+  }
+}
+
+// What another program wrote is kept by a move out of a folder it changed (refused), by a
+// move into a folder it changed (the target is read when it is written), and by a folder
+// rename (the point file is renamed whole).
+TEST_F(FavoritesBehindThePage, MovesAndFolderRenamesKeepWhatAnotherProgramWrote) {
+  StartOnFavoritesPage();
+  SelectFolder(u"旅行");
+  MoveElsewhere(FavListFile(), FavFolderFile("旅行"), "P00");
+  PickTarget(0, u"お気に入りフォルダ");
+  RegisterFavorites();
+  EXPECT_EQ(driver->LastMessage(), kFavChangedElsewhere);
+  EXPECT_EQ(NamesIn(FavFolderFile("旅行")), (std::vector<std::string>{"P00", "T"}));
+  EXPECT_EQ(NamesIn(FavListFile()), (std::vector<std::string>{"P01"}));
+  EXPECT_EQ(ShownNames(), (std::vector<std::u16string>{u"P00", u"T"}));
+
+  MoveElsewhere(FavFolderFile("旅行"), FavListFile(), "P00");
+  SelectFolder(u"旅行");
+  std::vector<std::string> fixed = NumberedPoints(2);
+  fixed.push_back(FavLine("U", "35.000000", "139.000000"));
+  card.FavList(fixed);
+  PickTarget(0, u"お気に入りフォルダ");
+  RegisterFavorites();
+  EXPECT_EQ(driver->LastMessage(), kAskRegister);
+  EXPECT_EQ(NamesIn(FavListFile()), (std::vector<std::string>{"P00", "P01", "T", "U"}));
+  EXPECT_TRUE(NamesIn(FavFolderFile("旅行")).empty());
+
+  card.FavFolder("旅行", {FavLine("V", "35.000000", "139.000000")});
+  driver->AnswerNext(platform::MessageAnswer::Yes);
+  Rename(u"旅行", u"温泉");
+  EXPECT_EQ(NamesIn(FavFolderFile("温泉")), (std::vector<std::string>{"V"}));
+  EXPECT_FALSE(card.Exists(FavFolderFile("旅行")));
+
+  // Another program renames the folder the list still shows: renaming it here says so
+  // and lists the card again.
+  const std::string root = card.host_root() + "/" + testing_support::kFavoritesHostPath + "/";
+  std::filesystem::rename(root + "温泉", root + "別名");
+  driver->AnswerNext(platform::MessageAnswer::Yes);
+  Rename(u"温泉", u"海");
+  EXPECT_EQ(driver->LastMessage(), kFolderGoneElsewhere);
+  EXPECT_EQ(NamesIn(std::string(testing_support::kFavoritesHostPath) + "/別名/温泉.txt"),
+            (std::vector<std::string>{"V"}));
+  EXPECT_FALSE(std::filesystem::exists(root + "海"));
+  EXPECT_GE(FolderRow(u"別名"), 1);
+  EXPECT_EQ(FolderRow(u"温泉"), -1);
+}
+
+// Window A shows the user points; it lets the card go (as for an eject, or as a card whose
+// file system keeps no locks would allow), window B edits them and closes, then A writes.
+class TwoWindowsUserPointsTest : public user_point_test::UserPointPageTest {
+ protected:
+  TwoWindowsUserPointsTest() {
+    using testing_support::OrbisFileBuilder, testing_support::UserNameFileBuilder;
+    WriteCard(OrbisFileBuilder().Point(22, 1, 10, 10).Point(22, 2, 20, 20).Point(22, 3, 30, 30),
+              UserNameFileBuilder().Name(22, 1, u"一").Name(22, 2, u"二").Name(22, 3, u"三"));
+  }
+  // Opens the page in A, then lets B do its edit on the card and close.
+  void OpenThenLetBEdit(const std::function<void(SecondWindow&)>& edit) {
+    Open();
+    window->ReleaseCard();
+    SecondWindow b(card.host_root(), log);
+    b.driver->Click(*b.window->btnEditUserPoint);
+    ASSERT_EQ(b.Page(), TFNaviEdit::kUserPointPage);
+    edit(b);
+  }
+  std::vector<uint32_t> Serials() {
+    std::vector<uint32_t> serials;
+    for (const auto& point : UserFile().value_or(std::vector<user_point_test::StoredPoint>{}))
+      serials.push_back(point.serial);
+    return serials;
+  }
+  std::vector<std::u16string> Names() {
+    std::vector<std::u16string> texts;
+    for (const auto& name : NamesFile().value_or(std::vector<user_point_test::StoredName>{}))
+      texts.push_back(name.text);
+    return texts;
+  }
+  std::vector<std::u16string> Rows() {
+    std::vector<std::u16string> rows;
+    for (int i = 0; i < List().Count(); ++i) rows.push_back(Cell(i, 0));
+    return rows;
+  }
+};
+
+TEST_F(TwoWindowsUserPointsTest, APointDeletedInAnotherWindowDoesNotComeBackWithANameRegisteredHere) {
+  OpenThenLetBEdit([](SecondWindow& b) { b.driver->Click(*b.window->BtnUserDelete[1]); });
+  ASSERT_EQ(Serials(), (std::vector<uint32_t>{1, 3}));
+  const auto b_user = card.ReadFile(user_point_test::kUserFile);
+  const auto b_names = card.ReadFile(user_point_test::kNamesFile);
+
+  driver->Enter(NameEditor(0), u"新");
+  driver->Click(*window->TntButton15);
+  EXPECT_EQ(Messages().back(), kUserPointsChangedElsewhere);
+  EXPECT_EQ(card.ReadFile(user_point_test::kUserFile), b_user);
+  EXPECT_EQ(card.ReadFile(user_point_test::kNamesFile), b_names);
+  EXPECT_FALSE(window->PanelMessage3->Visible());
+  EXPECT_EQ(Rows(), (std::vector<std::u16string>{u"一", u"三"}));
+
+  // Read again, the page registers over what it now shows.
+  driver->Enter(NameEditor(0), u"新");
+  driver->Click(*window->TntButton15);
+  EXPECT_EQ(window->stMessage3->Caption(), kWritingDone);
+  EXPECT_EQ(Serials(), (std::vector<uint32_t>{1, 3}));
+  EXPECT_EQ(Names(), (std::vector<std::u16string>{u"新", u"三"}));
+}
+
+TEST_F(TwoWindowsUserPointsTest, NamesRegisteredInAnotherWindowStayWhenAPointIsDeletedHere) {
+  OpenThenLetBEdit([](SecondWindow& b) {
+    b.driver->Enter(*b.window->pEdUserPointName[0], u"B一");
+    b.driver->Enter(*b.window->pEdUserPointName[2], u"B三");
+    b.driver->Click(*b.window->TntButton15);
+  });
+  ASSERT_EQ(Names(), (std::vector<std::u16string>{u"B一", u"二", u"B三"}));
+  const auto b_user = card.ReadFile(user_point_test::kUserFile);
+  const auto b_names = card.ReadFile(user_point_test::kNamesFile);
+
+  driver->Click(*window->BtnUserDelete[1]);
+  EXPECT_EQ(Messages().back(), kUserPointsChangedElsewhere);
+  EXPECT_EQ(card.ReadFile(user_point_test::kUserFile), b_user);
+  EXPECT_EQ(card.ReadFile(user_point_test::kNamesFile), b_names);
+  EXPECT_EQ(Rows(), (std::vector<std::u16string>{u"B一", u"二", u"B三"}));
+
+  driver->Click(*window->BtnUserDelete[1]);
+  EXPECT_EQ(Messages().back(), kAskDelete);
+  EXPECT_EQ(Serials(), (std::vector<uint32_t>{1, 3}));
+  EXPECT_EQ(Names(), (std::vector<std::u16string>{u"B一", u"B三"}));
 }
 
 }  // namespace

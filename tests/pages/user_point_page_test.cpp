@@ -317,7 +317,7 @@ TEST_F(UserPointPageTest, AWriteThatFailsIsReportedInsteadOfWritingDone) {
   driver->Enter(NameEditor(0), u"二");
   driver->Click(*window->TntButton15);
   ASSERT_EQ(Messages().size(), 2u);
-  EXPECT_NE(Messages()[1], pages::kWritingDone);
+  EXPECT_EQ(Messages()[1], pages::kUserPointsNotWritten);
   EXPECT_NE(window->stMessage3->Caption(), pages::kWritingDone);
   EXPECT_FALSE(window->PanelMessage3->Visible());
   held.Close();
@@ -333,6 +333,13 @@ TEST_F(UserPointPageTest, NoRowsWithoutAValidPointDatabase) {
   Open();
   EXPECT_EQ(List().Count(), 0);
   EXPECT_FALSE(NameEditor(0).Visible());
+  // With no rows a register has nothing to write, and the user points stay as they are.
+  const auto user_before = card.ReadFile(kUserFile);
+  platform.message_box.shown.clear();
+  driver->Click(*window->TntButton15);
+  EXPECT_EQ(Messages(), std::vector<std::u16string>{pages::kAskRegister});
+  EXPECT_EQ(window->stMessage3->Caption(), pages::kWritingDone);
+  EXPECT_EQ(card.ReadFile(kUserFile), user_before);
 }
 
 }  // namespace
@@ -353,6 +360,7 @@ TEST_F(UserPointPageTest, ADeleteThatCannotWriteThePointsKeepsThePointAndItsName
   held.Close();
   ASSERT_EQ(Messages().size(), 2u);
   EXPECT_EQ(Messages()[0], pages::kAskDelete);
+  EXPECT_EQ(Messages()[1], pages::kUserPointNotDeleted);
   EXPECT_EQ(card.ReadFile(kNamesFile), names_before);
   auto points = UserFile();
   ASSERT_TRUE(points);

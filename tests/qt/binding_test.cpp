@@ -244,6 +244,41 @@ TEST(LazyWidgets, AControlBecomesAWidgetWhenFirstInViewAndKeepsItsPlaceInTheStac
   EXPECT_EQ(window.findChild<QLineEdit*>("edParked")->geometry(), QRect(10, 40, 100, 20));
 }
 
+// The editors of a long list's later rows wait below its area: they are made only once a
+// move, a scroll or a larger parent brings them inside, whichever side they lay beyond.
+TEST(LazyWidgets, AControlBeyondAnyEdgeOfItsParentIsMadeOnlyOnceInside) {
+  ui::Form form{"FBeyond"};
+  form.SetClientSize(300, 200);
+  ui::Panel* area = form.Create<ui::Panel>("pnArea", nullptr);
+  area->SetBounds(0, 0, 200, 100);
+  auto edit = [&form](const char* name, ui::Control* parent, int left, int top) {
+    ui::Edit* e = form.Create<ui::Edit>(name, parent);
+    e->SetBounds(left, top, 50, 20);
+    return e;
+  };
+  edit("edInside", area, 10, 10);
+  edit("edLastLine", area, 10, 99);  // one line of it lies inside
+  ui::Edit* below = edit("edBelow", area, 10, 100);
+  edit("edRight", area, 200, 10);
+  edit("edBelowForm", nullptr, 10, 200);
+  Binding binding(form);
+  auto made = [&binding]() {
+    QStringList names;
+    for (const QLineEdit* e : binding.Window().findChildren<QLineEdit*>()) names << e->objectName();
+    names.sort();
+    return names;
+  };
+  EXPECT_EQ(made(), (QStringList{"edInside", "edLastLine"}));
+
+  below->SetTop(60);
+  EXPECT_EQ(made(), (QStringList{"edBelow", "edInside", "edLastLine"}));
+  area->SetWidth(201);
+  EXPECT_EQ(made(), (QStringList{"edBelow", "edInside", "edLastLine", "edRight"}));
+  form.SetClientSize(300, 201);
+  EXPECT_EQ(made(), (QStringList{"edBelow", "edBelowForm", "edInside", "edLastLine", "edRight"}));
+  EXPECT_EQ(binding.Window().findChild<QLineEdit*>("edRight")->geometry(), QRect(200, 10, 50, 20));
+}
+
 TEST_F(BindingTest, MessageBoxesAndOtherWindowsMoveNoModelFocus) {
   // Activating the window made Qt focus its first edit; the model's focus stays on the form.
   QApplication::processEvents();

@@ -242,6 +242,27 @@ void ExpectJapaneseCaption(QWidget* widget, const QString& caption) {
   EXPECT_GT(DifferentPixels(shown, boxes), InkPixels(shown) / 4);
 }
 
+// Each menu button shows its own drawing, pixel for pixel.
+TEST_F(WindowTest, MenuButtonsShowTheirDrawings) {
+  Start();
+  const struct {
+    const char* button;
+    const char* drawing;
+  } cases[] = {{"btnDestination", "destination"},   {"btnEditBookmark", "favorites"},
+               {"btnEditUserPoint", "user_points"}, {"btnSetGPS", "gps_data"},
+               {"btnSetFirm", "firmware"},          {"btnSetNavi", "navi_software"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    auto* button = qobject_cast<FlatButton*>(Widget(c.button));
+    ASSERT_NE(button, nullptr);
+    const QImage expected =
+        QImage(QStringLiteral(TARNIX_SOURCE_DIR "/ui/qt/images/%1.png").arg(QString::fromLatin1(c.drawing)))
+            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ASSERT_EQ(expected.size(), QSize(339, 118));
+    EXPECT_EQ(button->Picture().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), expected);
+  }
+}
+
 TEST_F(WindowTest, RenderedPagesAreNotBlankAndShowTheirJapaneseCaptions) {
   InsertCard();
   Start();

@@ -1,6 +1,7 @@
 // The favorites page as a person uses it: the name, position and map code checks of a row
 // one after another, a move to another folder, register, a point deleted, then renaming and
 // deleting a folder.
+#include <QLineEdit>
 #include <cstdlib>
 
 #include "pages/favorites_messages.h"
@@ -146,6 +147,54 @@ TEST_P(FavoritesScenario, RowChecksAMoveARegisterAndAFolderRenamedAndDeleted) {
   EXPECT_FALSE(card.Exists(std::string(testing_support::kFavoritesHostPath) + "/温泉"));
   ASSERT_EQ(window->lvFav->Count(), rows_before - 1);
   for (int row = 1; row < rows_before; ++row) ExpectFolderNameShownAsModelled(row);
+}
+
+// A folder named outside code page 932 is shown marked and left alone; a point file that
+// another program changed while the page showed it is not written over.
+TEST_P(FavoritesScenario, AnUnreachableFolderAndAFileChangedBehindThePage) {
+  card.FavFolder("Café", {FavLine("Cafe", "35.5", "139.5")});
+  const std::string cafe = card.ReadFile(FavFolderFile("Café")).value();
+  Start();
+  driver->Click(*window->btnEditBookmark);
+  driver->PaintShowing();
+  const std::u16string marked = std::u16string(u"Café") + pages::kFolderUnreachableMark;
+  const int cafe_row = FolderRow(marked);
+  ASSERT_GE(cafe_row, 1);
+  ui::Edit& cafe_name = *window->pEdFavFolderName[cafe_row];
+  EXPECT_EQ(cafe_name.Text(), marked);
+  EXPECT_EQ(window->btnFavFolderDelete[cafe_row]->Caption(), u"削除不可");
+  if (binding) {
+    const auto* widget = qobject_cast<const QLineEdit*>(binding->WidgetOf(&cafe_name));
+    ASSERT_NE(widget, nullptr);
+    EXPECT_TRUE(widget->isReadOnly());
+    EXPECT_EQ(widget->text(), QString::fromStdU16String(marked));
+  }
+
+  // Selecting it says why; typing into its name changes nothing and renames nothing.
+  driver->ClickRow(*window->lvFav, cafe_row);
+  driver->PaintShowing();
+  EXPECT_EQ(Messages().back(), pages::kFolderUnreachable);
+  EXPECT_EQ(window->lvFavList->Count(), 0);
+  driver->Enter(cafe_name, u"温泉");
+  driver->PaintShowing();
+  EXPECT_EQ(cafe_name.Text(), marked);
+  EXPECT_NE(Messages().back(), pages::kAskRenameFolder);
+  EXPECT_EQ(card.ReadFile(FavFolderFile("Café")).value_or(""), cafe);
+
+  // Another program adds a point to the fixed folder while the page shows it.
+  driver->ClickRow(*window->lvFav, FolderRow(u"お気に入りフォルダ"));
+  driver->PaintShowing();
+  ASSERT_EQ(window->lvFavList->Count(), 2);
+  card.FavList({FavLine("自宅", "35.681236", "139.767120"), FavLine("駅", "35.5", "139.5"),
+                FavLine("別", "35.0", "139.0")});
+  const std::string changed = card.ReadFile(FavListFile()).value();
+  driver->Enter(*window->pEdFavListName[PointRow(u"駅")], u"駅前");
+  ClickAnswering(*window->TntButton3);
+  driver->PaintShowing();
+  EXPECT_EQ(Messages().back(), pages::kFavChangedElsewhere);
+  EXPECT_EQ(card.ReadFile(FavListFile()).value_or(""), changed);
+  EXPECT_EQ(window->lvFavList->Count(), 3);
+  EXPECT_FALSE(driver->IsShowing("PanelMessage2"));
 }
 
 SCENARIOS_BOTH_WAYS(FavoritesScenario);

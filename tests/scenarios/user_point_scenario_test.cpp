@@ -82,6 +82,44 @@ TEST_P(UserPointScenario, LongNameRefusedRoadPickedRegisterAndDelete) {
   EXPECT_EQ(window->pEdUserPointName[1]->Left(), -1000);
 }
 
+// Another program holds the names file, then rewrites the points: the first register
+// says the card keeps its old names and leaves the typed name for another try; the second
+// is refused, and the page shows what the card now holds.
+TEST_P(UserPointScenario, AFailedRegisterKeepsWhatWasTypedAndAChangedFileIsReadAgain) {
+  card.WriteFile(kOrbisFile, OrbisFileBuilder().Point(3, 0, 100, 200).Bytes());
+  card.WriteFile(kUserFile, OrbisFileBuilder().Point(22, 1, 10, 10).Point(22, 2, 20, 20).Bytes());
+  card.WriteFile(kNamesFile, UserNameFileBuilder().Name(22, 1, u"一").Name(22, 2, u"二").Bytes());
+  const auto names_before = card.ReadFile(kNamesFile);
+  Start();
+  driver->Click(*window->btnEditUserPoint);
+  driver->Paint(*window->lvUser);
+  ASSERT_EQ(window->lvUser->Count(), 2);
+
+  driver->Enter(*window->pEdUserPointName[0], u"新");
+  {
+    platform::File held = platform.files.Open("E:\\Navi\\User\\UserName.orb", platform::Access::Read,
+                                              platform::Share::None, platform::Disposition::OpenExisting);
+    ASSERT_TRUE(held.IsOpen());
+    ClickAnswering(*window->TntButton15);
+  }
+  EXPECT_EQ(Messages(), (Texts{pages::kAskRegister, pages::kUserPointsNotWritten}));
+  EXPECT_FALSE(driver->IsShowing("PanelMessage3"));
+  EXPECT_EQ(card.ReadFile(kNamesFile), names_before);
+  EXPECT_EQ(window->pEdUserPointName[0]->Text(), u"新");
+
+  // Another program deletes the second point.
+  card.WriteFile(kUserFile, OrbisFileBuilder().Point(22, 1, 10, 10).Bytes());
+  const auto theirs = card.ReadFile(kUserFile);
+  ClickAnswering(*window->TntButton15);
+  EXPECT_EQ(Messages().back(), pages::kUserPointsChangedElsewhere);
+  EXPECT_EQ(card.ReadFile(kUserFile), theirs);
+  EXPECT_EQ(card.ReadFile(kNamesFile), names_before);
+  driver->Paint(*window->lvUser);
+  ASSERT_EQ(window->lvUser->Count(), 1);
+  EXPECT_EQ(window->pEdUserPointName[0]->Text(), u"一");
+  EXPECT_EQ(window->pEdUserPointName[1]->Left(), -1000);
+}
+
 SCENARIOS_BOTH_WAYS(UserPointScenario);
 
 }  // namespace

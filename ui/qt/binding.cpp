@@ -132,9 +132,12 @@ QWidget* Binding::ContainerOf(ui::Control* control) {
 
 bool Binding::InView(const ui::Control& control) const {
   if (!control.Showing()) return false;
-  // Parked (Left -1000) or otherwise wholly left of or above its parent's area.
+  // Parked (Left -1000) or otherwise wholly outside its parent's area: the rows' editors
+  // of a long list wait below it until their row is scrolled into view.
   for (const ui::Control* c = &control; c != nullptr && c != &form_; c = c->Parent()) {
+    const ui::Control* parent = c->Parent();
     if (c->Left() + c->Width() <= 0 || c->Top() + c->Height() <= 0) return false;
+    if (parent != nullptr && (c->Left() >= parent->Width() || c->Top() >= parent->Height())) return false;
   }
   return true;
 }
@@ -153,17 +156,44 @@ QWidget* Binding::Materialize(ui::Control& control) {
   QWidget* container = ContainerOf(control.Parent());
   QWidget* widget = MakeWidget(control);
   SyncAll(control);
-  // Stack as the model does: below every sibling that comes after it in the model's order.
+  StackAmongMadeSiblings(control, widget, container);
+  return widget;
+}
+
+void Binding::StackAmongMadeSiblings(ui::Control& control, QWidget* widget, QWidget* container) {
+  // The made widgets of a container already stack in the model's order, and a new widget
+  // lies on top of them. Rows are mostly made in order, so the nearest made sibling, looked
+  // for on both sides at once, is usually the one just before it and nothing needs to move;
+  // a search for one after it alone would walk every later row of a long list.
   const std::vector<ui::Control*>& siblings = control.Parent()->Children();
-  auto self = std::find(siblings.begin(), siblings.end(), &control);
-  for (auto later = self == siblings.end() ? self : std::next(self); later != siblings.end(); ++later) {
-    QWidget* above = ExistingWidget(*later);
-    if (above != nullptr && above->parentWidget() == container) {
+  const auto self = std::find(siblings.begin(), siblings.end(), &control);
+  if (self == siblings.end()) return;
+  auto made_here = [this, container](const ui::Control* c) {
+    QWidget* made = ExistingWidget(c);
+    return made != nullptr && made->parentWidget() == container ? made : nullptr;
+  };
+  QWidget* before = nullptr;
+  for (auto later = std::next(self), earlier = self;
+       later != siblings.end() || earlier != siblings.begin();) {
+    if (later != siblings.end()) {
+      if (QWidget* above = made_here(*later++)) {
+        widget->stackUnder(above);
+        return;
+      }
+    }
+    if (earlier != siblings.begin() && (before = made_here(*--earlier)) != nullptr) break;
+  }
+  if (before == nullptr) return;
+  // Directly above `before`: under the made sibling that Qt stacks next above it, if any.
+  const QObjectList& stack = container->children();
+  auto at = std::find(stack.begin(), stack.end(), before);
+  for (auto next = at == stack.end() ? at : std::next(at); next != stack.end(); ++next) {
+    auto* above = qobject_cast<QWidget*>(*next);
+    if (above != nullptr && above != widget && !above->isWindow() && ControlOf(above) != nullptr) {
       widget->stackUnder(above);
-      break;
+      return;
     }
   }
-  return widget;
 }
 
 QWidget* Binding::MakeWidget(ui::Control& control) {

@@ -64,10 +64,12 @@ class Binding : public QObject, public ui::Observer {
 
   QWidget* ExistingWidget(const ui::Control* control) const;
   // A widget is made when its control is first in view: showing, and not parked or moved
-  // wholly out of its parent's area.
+  // wholly out of its parent's area (on any side).
   bool InView(const ui::Control& control) const;
   void MaterializeInView(ui::Control& control);  // the control and everything in view inside it
   QWidget* Materialize(ui::Control& control);
+  // Puts a new widget where the model's order of its siblings puts it.
+  void StackAmongMadeSiblings(ui::Control& control, QWidget* widget, QWidget* container);
   QWidget* MakeWidget(ui::Control& control);
   QWidget* ContainerOf(ui::Control* control);
   void Connect(ui::Control& control, QWidget* widget);

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMetaObject>
+#include <QPointer>
 #include <QWidget>
 #include <cstdio>
 #include <cstring>
@@ -10,16 +11,26 @@
 namespace ui_qt {
 namespace {
 
+// Watches every widget's events, not the window's alone: a window whose children cover it
+// with opaque backgrounds is never sent a paint event of its own (on X it is skipped
+// whenever the children's backgrounds leave nothing of it to paint).
 class FirstPaintWatch : public QObject {
  public:
-  explicit FirstPaintWatch(QWidget& window) : QObject(&window) { window.installEventFilter(this); }
+  explicit FirstPaintWatch(QWidget& window) : QObject(&window), window_(&window) {
+    QCoreApplication::instance()->installEventFilter(this);
+  }
+  ~FirstPaintWatch() override {
+    if (QCoreApplication::instance() != nullptr) QCoreApplication::instance()->removeEventFilter(this);
+  }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::Paint || seen_) return false;
+    if (event->type() != QEvent::Paint || seen_ || !watched->isWidgetType()) return false;
+    if (static_cast<QWidget*>(watched)->window() != window_) return false;
     seen_ = true;
-    watched->removeEventFilter(this);
-    // Queued: the paint event must be handled (and its picture flushed) before the report.
+    QCoreApplication::instance()->removeEventFilter(this);
+    // Queued: the paint (every widget the same update paints) must be handled and its
+    // picture flushed before the report.
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         []() {
@@ -32,6 +43,7 @@ class FirstPaintWatch : public QObject {
   }
 
  private:
+  QPointer<QWidget> window_;
   bool seen_ = false;
 };
 

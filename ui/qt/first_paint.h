@@ -6,8 +6,8 @@ class QWidget;
 
 namespace ui_qt {
 
-// After the window's first paint event has been handled, prints "first paint: resident N kB"
-// to the standard output and quits the application's event loop with 0.
+// After the first paint event of the window or of any widget in it has been handled, prints "first paint:
+// resident N kB" to the standard output and quits the application's event loop with 0.
 void QuitAfterFirstPaint(QWidget& window);
 
 // The process's resident memory in kB (VmRSS), -1 when it cannot be read.

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QScreen>
 
+#include "ui/qt/png_image.h"
+
 namespace ui_qt {
 
 FormWindow::FormWindow()
@@ -87,10 +89,11 @@ QPixmap PictureNamed(const std::string& name) {
   const QString qname = QString::fromStdString(name);
   for (const QString& candidate : {QStringLiteral(":/menu/") + qname,
                                    QStringLiteral(":/menu/") + qname + QStringLiteral(".png"), qname}) {
-    if (QFile::exists(candidate)) {
-      QPixmap picture(candidate);
-      if (!picture.isNull()) return picture;
-    }
+    if (!QFile::exists(candidate)) continue;
+    const QPixmap picture = candidate.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)
+                                ? QPixmap::fromImage(ReadPng(candidate))
+                                : QPixmap(candidate);
+    if (!picture.isNull()) return picture;
   }
   return {};
 }

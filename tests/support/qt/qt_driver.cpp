@@ -56,6 +56,8 @@ void TypeCharacter(char16_t key) {
     QTest::keyClick(target, static_cast<char>(key));
     return;
   }
+  // An input method sends nothing to a widget that takes none (a read-only edit).
+  if (!target->testAttribute(Qt::WA_InputMethodEnabled)) return;
   QInputMethodEvent commit;
   commit.setCommitString(QString(QChar(key)));
   QApplication::sendEvent(target, &commit);
