@@ -1,9 +1,7 @@
 // The update copy against its floor, side by side: the program's folder copy (with its one
 // sync) and `cp -r` followed by `sync -f`, on a generated 512 MiB release of three big
 // files and 200 small ones. Each iteration runs both, alternating which goes first, into
-// fresh destinations; the counters give the median of each and their ratio (target 1.3).
-#include <benchmark/benchmark.h>
-
+// fresh destinations; the medians of seven rounds and their ratio are printed (target 1.3).
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -13,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/side_by_side.h"
 #include "platform/files.h"
 #include "platform/folder_copy.h"
 #include "platform/volumes.h"
@@ -61,11 +60,6 @@ Release& TheRelease() {
   return release;
 }
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 double RunProgramCopy(const Release& release, const std::string& destination_name) {
   platform::VolumeTable volumes;
   platform::FileSystem files(volumes);
@@ -91,46 +85,29 @@ double RunCpAndSync(const Release& release, const std::string& destination_name)
   return status == 0 ? seconds : -1;
 }
 
-void BM_UpdateCopyVsCpAndSync(benchmark::State& state) {
+}  // namespace
+
+int main() {
   const Release& release = TheRelease();
   // Everything the release holds is read once first, so both start from the page cache.
   RunCpAndSync(release, "warm");
   fs::remove_all(fs::path(release.root.path()) / "warm");
-  std::vector<double> ours;
-  std::vector<double> floor;
   int round = 0;
-  for (auto _ : state) {
-    const std::string name = "round" + std::to_string(round);
-    double program = 0;
-    double cp = 0;
-    if (round % 2 == 0) {
-      program = RunProgramCopy(release, name + "_program");
-      cp = RunCpAndSync(release, name + "_cp");
-    } else {
-      cp = RunCpAndSync(release, name + "_cp");
-      program = RunProgramCopy(release, name + "_program");
-    }
-    if (program < 0 || cp < 0) {
-      state.SkipWithError("a copy failed");
-      break;
-    }
-    state.SetIterationTime(program);
-    ours.push_back(program);
-    floor.push_back(cp);
-    state.PauseTiming();
-    fs::remove_all(fs::path(release.root.path()) / (name + "_program"));
-    fs::remove_all(fs::path(release.root.path()) / (name + "_cp"));
-    state.ResumeTiming();
-    ++round;
+  bool failed = false;
+  // Each round copies into a fresh destination and removes it afterwards, outside the time.
+  const auto timed = [&](auto copy, const char* suffix) {
+    const std::string name = "round" + std::to_string(round++) + suffix;
+    const double seconds = copy(release, name);
+    fs::remove_all(fs::path(release.root.path()) / name);
+    if (seconds < 0) failed = true;
+    return seconds;
+  };
+  bench::SideBySide(
+      "update-copy-512MiB", "1.3", 7, [&] { return timed(RunProgramCopy, "_program"); },
+      [&] { return timed(RunCpAndSync, "_cp"); });
+  if (failed) {
+    std::fprintf(stderr, "a copy failed\n");
+    return 1;
   }
-  if (ours.empty()) return;
-  const double program = Median(ours);
-  const double cp = Median(floor);
-  state.counters["program_s"] = program;
-  state.counters["cp_sync_s"] = cp;
-  state.counters["ratio"] = program / cp;
-  state.counters["target"] = 1.3;
+  return 0;
 }
-BENCHMARK(BM_UpdateCopyVsCpAndSync)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-}  // namespace

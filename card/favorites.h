@@ -77,6 +77,8 @@ class CMapFavorites {
   // The last write was refused because the file is no longer what Open read (another
   // window or program changed it): nothing was written, and the store should be opened again.
   bool ChangedElsewhere() const { return changed_elsewhere_; }
+  // The file as Open read it (or found it missing); none when it could not be read.
+  const std::optional<platform::FileStamp>& ReadStamp() const { return stamp_; }
   // True when the file is still what Open read or the last write left; false (and
   // ChangedElsewhere) when someone else changed it, or it cannot be read to tell. Lets a
   // caller with several writes to make find out before it writes anything.

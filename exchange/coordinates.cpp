@@ -2,12 +2,15 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace exchange {
 
 std::string SixDecimals(double degrees) {
-  char text[64];
+  // Room for the largest double written out in full: a reader takes any plain decimal
+  // number, and a point it took must write back.
+  char text[1 + std::numeric_limits<double>::max_exponent10 + 1 + 1 + 6];
   const auto [end, error] = std::to_chars(text, text + sizeof text, degrees, std::chars_format::fixed, 6);
   return error == std::errc() ? std::string(text, end) : std::string();
 }

@@ -37,13 +37,36 @@ std::u16string TimeText(const card::CivilTime& time) {
                                        time.hour, time.minute, time.second));
 }
 
-// The text in UTF-16; none when it is neither UTF-8 nor code page 932.
-std::optional<std::u16string> DecodeText(std::string_view bytes) {
-  if (bytes.starts_with(kUtf8Bom)) bytes.remove_prefix(kUtf8Bom.size());
+std::optional<std::u16string> Utf8Text(std::string_view bytes) {
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   const QString text = utf8(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-  if (!utf8.hasError()) return FromQString(text);
+  if (utf8.hasError()) return std::nullopt;
+  return FromQString(text);
+}
+
+// The text in UTF-16; none when it is neither UTF-8 nor code page 932. Bytes that are
+// both are taken as UTF-8, as other programs write it without a byte-order mark.
+std::optional<std::u16string> DecodeText(std::string_view bytes) {
+  if (bytes.starts_with(kUtf8Bom)) bytes.remove_prefix(kUtf8Bom.size());
+  if (std::optional<std::u16string> text = Utf8Text(bytes)) return text;
   if (platform::IsValidAnsi(bytes)) return platform::AnsiToWide(bytes);
+  return std::nullopt;
+}
+
+bool IsAscii(std::u16string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; });
+}
+
+// A code page 932 file that is also valid UTF-8 would read back as UTF-8, as other
+// texts ("ﾄｲ" as "Ĳ"): the first name or folder that makes it so.
+std::optional<std::u16string> ReadsBackAsUtf8(const std::string& cp932,
+                                              const std::vector<ExchangePoint>& points) {
+  if (!Utf8Text(cp932)) return std::nullopt;
+  for (const ExchangePoint& point : points) {
+    for (const std::u16string* piece : {&point.name, &point.folder}) {
+      if (!IsAscii(*piece)) return *piece;
+    }
+  }
   return std::nullopt;
 }
 
@@ -183,7 +206,13 @@ WrittenFile WriteCsv(const std::vector<ExchangePoint>& points, CsvEncoding encod
       }
     }
   }
-  if (encoding == CsvEncoding::Cp932) return {platform::WideToAnsi(text), u""};
+  if (encoding == CsvEncoding::Cp932) {
+    std::string bytes = platform::WideToAnsi(text);
+    if (std::optional<std::u16string> piece = ReadsBackAsUtf8(bytes, points)) {
+      return {"", kNameReadsAsUtf8 + *piece};
+    }
+    return {std::move(bytes), u""};
+  }
   return {std::string(kUtf8Bom) + platform::WideToUtf8(text), u""};
 }
 

@@ -33,8 +33,8 @@ std::string WriteGpx(const std::vector<ExchangePoint>& points) {
     xml.writeAttribute("lon", QString::fromStdString(SixDecimals(point.longitude)));
     // The schema's order: time before name, type last.
     if (point.time) xml.writeTextElement(kGpxNamespace, "time", IsoTime(*point.time));
-    xml.writeTextElement(kGpxNamespace, "name", ToQString(point.name));
-    if (!point.folder.empty()) xml.writeTextElement(kGpxNamespace, "type", ToQString(point.folder));
+    WriteText(xml, kGpxNamespace, "name", ToQString(point.name));
+    if (!point.folder.empty()) WriteText(xml, kGpxNamespace, "type", ToQString(point.folder));
     xml.writeEndElement();
   }
   xml.writeEndElement();

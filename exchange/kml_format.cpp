@@ -18,7 +18,7 @@ constexpr char kKmlNamespace[] = "http://www.opengis.net/kml/2.2";
 
 void WritePlacemark(QXmlStreamWriter& xml, const ExchangePoint& point) {
   xml.writeStartElement(kKmlNamespace, "Placemark");
-  xml.writeTextElement(kKmlNamespace, "name", ToQString(point.name));
+  WriteText(xml, kKmlNamespace, "name", ToQString(point.name));
   if (point.time) {
     xml.writeStartElement(kKmlNamespace, "TimeStamp");
     xml.writeTextElement(kKmlNamespace, "when", IsoTime(*point.time));
@@ -94,7 +94,7 @@ std::string WriteKml(const std::vector<ExchangePoint>& points) {
       continue;
     }
     xml.writeStartElement(kKmlNamespace, "Folder");
-    xml.writeTextElement(kKmlNamespace, "name", ToQString(folder));
+    WriteText(xml, kKmlNamespace, "name", ToQString(folder));
     for (size_t j = i; j < points.size(); ++j) {
       if (written[j] || points[j].folder != folder) continue;
       WritePlacemark(xml, points[j]);

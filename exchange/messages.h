@@ -62,6 +62,9 @@ inline constexpr char16_t kAskImport[] = u"書き込みますか？";
 inline constexpr char16_t kPickImportFolder[] = u"読み込み先のフォルダを選んでください。";
 
 // Writing a file.
+inline constexpr char16_t kNameReadsAsUtf8[] =
+    u"Shift_JISで書くとUTF-8と区別できず、別の文字として読み戻される名称があります"
+    u"（UTF-8で書き出してください）: ";
 inline constexpr char16_t kExportNotWritten[] = u"ファイルを書き込めませんでした: ";
 inline constexpr char16_t kExported[] = u"件の地点を書き出しました。";
 

@@ -15,4 +15,16 @@ std::u16string XmlErrorText(const QXmlStreamReader& xml) {
          FromQString(QStringLiteral("（%1行目）: %2").arg(xml.lineNumber()).arg(xml.errorString()));
 }
 
+void WriteText(QXmlStreamWriter& xml, const char* namespace_uri, const char* name, const QString& text) {
+  xml.writeStartElement(namespace_uri, name);
+  qsizetype start = 0;
+  for (qsizetype at = text.indexOf(u'\r'); at >= 0; at = text.indexOf(u'\r', start)) {
+    xml.writeCharacters(text.mid(start, at - start));
+    xml.writeEntityReference(QStringLiteral("#13"));
+    start = at + 1;
+  }
+  xml.writeCharacters(text.mid(start));
+  xml.writeEndElement();
+}
+
 }  // namespace exchange

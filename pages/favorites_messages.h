@@ -24,6 +24,10 @@ inline constexpr char16_t kFolderUnreachable[] =
 inline constexpr char16_t kFolderGoneElsewhere[] =
     u"フォルダが別のプログラムで削除されたか名前を変更されていたため、名前を変更しませんでした。"
     u"フォルダ一覧を読み直して表示します。";
+// The folder to delete holds other points than the list counted.
+inline constexpr char16_t kFolderChangedElsewhere[] =
+    u"フォルダの地点が別のプログラムで変更されていたため、削除しませんでした。"
+    u"フォルダと地点はカードに残っています。フォルダ一覧を読み直して表示します。";
 inline constexpr char16_t kFolderRenameFailed[] =
     u"フォルダ名を変更できませんでした。フォルダは元のままです。";
 // The point file took the new name but the folder kept the old one, and the file could not

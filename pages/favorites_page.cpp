@@ -159,6 +159,7 @@ void FavoritesPage::FavFolderDraw() {
       const std::string path =
           i == 0 ? card::FavListPath(w_.m_szDrive) : card::FavFolderPointFilePath(w_.m_szFavPath, name);
       w_.m_pFav->Open(path, true, true);
+      folder_stamps_[i] = w_.m_pFav->ReadStamp();
       list.AddSubItem(item, Decimal(w_.m_pFav->Count()));
     } else {
       list.AddSubItem(item, u"-");

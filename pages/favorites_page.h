@@ -5,7 +5,9 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
+#include "platform/file_stamp.h"
 #include "ui/ui.h"
 
 class TFNaviEdit;
@@ -63,6 +65,9 @@ class FavoritesPage : public std::enable_shared_from_this<FavoritesPage> {
   // controls were made again gets them again.
   std::array<const ui::Control*, 100> folder_row_installed_{};
   std::array<const ui::Control*, 100> point_row_installed_{};
+  // Each listed folder's point file as the list counted it: a folder delete takes the
+  // points the user saw, never ones another program has put there since.
+  std::array<std::optional<platform::FileStamp>, 100> folder_stamps_{};
 };
 
 }  // namespace pages

@@ -20,6 +20,7 @@
 #include "pages/favorites_page.h"
 #include "pages/messages.h"
 #include "pages/route_points.h"
+#include "platform/file_stamp.h"
 #include "platform/text.h"
 
 namespace pages {
@@ -225,14 +226,20 @@ void FavoritesPage::btnFavFolderDeleteClick(ui::Control& button) {
   const std::string* found = FolderName(row);
   if (row <= 0 || found == nullptr) return;
   const std::string name = *found;
+  platform::FileSystem& files = w_.m_Services.files;
+  const std::string point_file = card::FavFolderPointFilePath(w_.m_szFavPath, name);
+  const std::optional<platform::FileStamp>& counted = folder_stamps_[row];
+  if (counted && !platform::StillAsRead(files, point_file, *counted)) {
+    ShowNotice(box, kFolderChangedElsewhere);
+    FavFolderDraw();
+    return;
+  }
   ParkAllPointRows();
   w_.m_nFavListShown = 0;
   // The row's controls leave with their folder; a hidden delete button would keep the
   // list's drawing from parking them when the row is no longer there.
   ParkFolderRow(row);
   button.Hide();
-  platform::FileSystem& files = w_.m_Services.files;
-  const std::string point_file = card::FavFolderPointFilePath(w_.m_szFavPath, name);
   platform::FileError error = platform::FileError::None;
   // A folder that holds other files stays, without its point file, and lists with 0 points.
   const bool point_file_gone = files.Delete(point_file, &error) || error == platform::FileError::NotFound;

@@ -73,7 +73,7 @@ TEST_F(TwoWindowsTest, ASecondWindowOpensNoPageOfACardAnotherWindowHolds) {
   Start();
   SecondWindow second(card.host_root(), log);
   const auto before = Snapshot(card.host_root());
-  ui::Control* buttons[] = {second.window->btnDestination, second.window->btnEditBookmark,
+  ui::Control* buttons[] = {second.window->btnDestination,   second.window->btnEditBookmark,
                             second.window->btnEditUserPoint, second.window->btnSetGPS,
                             second.window->btnSetFirm,       second.window->btnSetNavi};
   for (ui::Control* button : buttons) {
@@ -316,6 +316,27 @@ TEST_F(FavoritesBehindThePage, MovesAndFolderRenamesKeepWhatAnotherProgramWrote)
   EXPECT_FALSE(std::filesystem::exists(root + "海"));
   EXPECT_GE(FolderRow(u"別名"), 1);
   EXPECT_EQ(FolderRow(u"温泉"), -1);
+}
+
+// Another program puts a point into a folder after the list counted it: deleting the
+// folder would take that point, which the user never saw, with it. Nothing is deleted and
+// the list is read again; a second delete, of what is now shown, goes through.
+TEST_F(FavoritesBehindThePage, AFolderDeleteTakesOnlyThePointsTheListCounted) {
+  StartOnFavoritesPage();
+  ASSERT_EQ(Count(u"旅行"), u"1");
+  MoveElsewhere(FavListFile(), FavFolderFile("旅行"), "P00");
+
+  driver->AnswerNext(platform::MessageAnswer::Yes);
+  driver->Click(*window->btnFavFolderDelete[FolderRow(u"旅行")]);
+  EXPECT_EQ(driver->LastMessage(), kFolderChangedElsewhere);
+  EXPECT_EQ(NamesIn(FavFolderFile("旅行")), (std::vector<std::string>{"P00", "T"}));
+  EXPECT_EQ(Count(u"旅行"), u"2");
+
+  driver->AnswerNext(platform::MessageAnswer::Yes);
+  driver->Click(*window->btnFavFolderDelete[FolderRow(u"旅行")]);
+  EXPECT_NE(driver->LastMessage(), kFolderChangedElsewhere);
+  EXPECT_FALSE(card.Exists(FavFolderFile("旅行")));
+  EXPECT_EQ(FolderRow(u"旅行"), -1);
 }
 
 // Window A shows the user points; it lets the card go (as for an eject, or as a card whose
