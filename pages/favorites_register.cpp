@@ -228,11 +228,14 @@ void FavoritesPage::btnFavFolderDeleteClick(ui::Control& button) {
   const std::string name = *found;
   platform::FileSystem& files = w_.m_Services.files;
   const std::string point_file = card::FavFolderPointFilePath(w_.m_szFavPath, name);
-  const std::optional<platform::FileStamp>& counted = folder_stamps_[row];
-  if (counted && !platform::StillAsRead(files, point_file, *counted)) {
-    ShowNotice(box, kFolderChangedElsewhere);
-    FavFolderDraw();
-    return;
+  if (const std::optional<platform::FileStamp>& counted = folder_stamps_[row]) {
+    // A file that cannot be read now cannot be checked either: nothing is deleted.
+    const std::optional<platform::FileStamp> now = platform::StampNow(files, point_file);
+    if (now != counted) {
+      ShowNotice(box, now ? kFolderChangedElsewhere : kFavFolderDeleteFailed);
+      FavFolderDraw();
+      return;
+    }
   }
   ParkAllPointRows();
   w_.m_nFavListShown = 0;
