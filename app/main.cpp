@@ -1,6 +1,8 @@
 // tarnix-manager: the window on the host's drives. Options only attach folders as cards and
 // render pictures; they change nothing in what the program does.
 //   tarnix-manager [--card DIR[:LETTER]]... [--screenshots DIR]
+#include <malloc.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QTimer>
@@ -254,8 +256,8 @@ int main(int argc, char** argv) {
   platform::FilePicker& file_picker =
       rendering ? static_cast<platform::FilePicker&>(no_file_picker) : window_file_picker;
   platform::host::UdisksEjector ejector;
-  const platform::Services services{volumes, files,       clock,   message_box, picker,
-                                    browser, copier,      debug_output, file_picker, ejector};
+  const platform::Services services{volumes, files,  clock,        message_box, picker,
+                                    browser, copier, debug_output, file_picker, ejector};
 
   // Each card is backed up before the first change of the run. Rendering pictures changes
   // nothing (every question is answered No), so it leaves the user's backups alone.
@@ -292,6 +294,9 @@ int main(int argc, char** argv) {
     } else {
       poll.start(platform::host::DriveWatch::kPollPeriod);
       if (options.exit_after_first_paint) ui_qt::QuitAfterFirstPaint(binding.Window());
+      // Building the window's model and reading the card freed more heap than the window
+      // keeps; hand those pages back before the window lives on for hours.
+      malloc_trim(0);
       binding.Window().ShowCentred();
       result = app.exec();
       poll.stop();

@@ -9,6 +9,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -201,9 +202,15 @@ bool File::ReadFull(void* buffer, size_t size, size_t* done) {
 }
 
 bool File::ReadAppend(std::string* out, uint64_t limit) {
-  constexpr size_t kChunk = size_t{1} << 20;
+  // Each piece is zero-filled before the read, so a small file gets a piece of its own size
+  // (one byte more finds its end) rather than a whole MiB; pieces then double up to 1 MiB.
+  constexpr size_t kSmallestPiece = 4096;
+  constexpr size_t kLargestPiece = size_t{1} << 20;
+  size_t piece =
+      static_cast<size_t>(std::clamp<uint64_t>(Size().value_or(0) + 1, kSmallestPiece, kLargestPiece));
   while (limit > 0) {
-    const size_t want = static_cast<size_t>(std::min<uint64_t>(limit, kChunk));
+    const size_t want = static_cast<size_t>(std::min<uint64_t>(limit, piece));
+    piece = std::min(piece * 2, kLargestPiece);
     const size_t old_size = out->size();
     out->resize(old_size + want);
     size_t done = 0;
