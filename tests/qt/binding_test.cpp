@@ -132,6 +132,24 @@ TEST_F(BindingTest, WindowAndWidgetsCarryTheModelsNamesSizeAndTexts) {
   EXPECT_EQ(Widget<QComboBox>("ComboBoxDrive")->count(), 2);
 }
 
+// A name may begin with U+FEFF (read from another program's file); Qt's UTF-16 readers take
+// it for a byte-order mark and drop it. The field shows it, the list draws it, and a key typed
+// at the end leaves it in the model's text.
+TEST_F(BindingTest, ATextBeginningWithUFeffKeepsItOnItsWayThroughQt) {
+  const std::u16string name = u"\uFEFF東京";
+  small.name->SetText(name);
+  QLineEdit* edit = Widget<QLineEdit>("edName");
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->text().size(), 3);
+  edit->setFocus();
+  edit->end(false);
+  QTest::keyClicks(edit, "A");
+  EXPECT_EQ(small.name->Text(), name + u"A");
+  QAccessibleInterface* button = QAccessible::queryAccessibleInterface(binding.WidgetNamed("btnApply"));
+  small.apply->SetText(u"\uFEFF登録");
+  EXPECT_EQ(button->text(QAccessible::Name).size(), 3);
+}
+
 TEST_F(BindingTest, KeysReachOnKeyPressFirstAndDiscardedOnesNeverShow) {
   auto* digits = Widget<QLineEdit>("edDigits");
   QTest::mouseClick(digits, Qt::LeftButton);

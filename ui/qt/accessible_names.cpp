@@ -5,16 +5,13 @@
 #include <QWidget>
 
 #include "ui/qt/images/menu_picture_texts.h"
+#include "ui/qt/qt_text.h"
 
 namespace ui_qt {
 namespace {
 
 QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QString FromU16(const std::u16string& text) {
-  return QString::fromStdU16String(text);
 }
 
 const MenuPictureText* PictureTextOf(const ui::Control& control) {
@@ -41,9 +38,9 @@ bool ShowsCaption(const ui::Control& control) {
 }  // namespace
 
 QString AccessibleNameOf(const ui::Control& control) {
-  if (!control.AccessibleName().empty()) return FromU16(control.AccessibleName());
+  if (!control.AccessibleName().empty()) return ToQString(control.AccessibleName());
   if (const MenuPictureText* picture = PictureTextOf(control)) return FromUtf8(picture->caption);
-  return ShowsCaption(control) ? FromU16(control.Caption()) : QString();
+  return ShowsCaption(control) ? ToQString(control.Caption()) : QString();
 }
 
 QString AccessibleDescriptionOf(const ui::Control& control) {
@@ -51,7 +48,7 @@ QString AccessibleDescriptionOf(const ui::Control& control) {
   if (!ShowsCaption(control) || control.AccessibleName().empty() ||
       control.Caption() == control.AccessibleName())
     return QString();
-  return FromU16(control.Caption());
+  return ToQString(control.Caption());
 }
 
 void ApplyAccessibleTexts(const ui::Control& control, QWidget& widget) {

@@ -1,7 +1,6 @@
 #include "ui/qt/binding.h"
 
 #include <QComboBox>
-#include <algorithm>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFocusEvent>
@@ -11,18 +10,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 #include "ui/qt/accessible_names.h"
 #include "ui/qt/fonts.h"
 #include "ui/qt/list_widget.h"
+#include "ui/qt/qt_text.h"
 #include "ui/qt/widgets.h"
 
 namespace ui_qt {
 namespace {
-
-QString ToQString(std::u16string_view text) {
-  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 std::u16string ToU16(const QString& text) {
   return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));

@@ -4,13 +4,14 @@
 #include <QFileDialog>
 
 #include "platform/text.h"
+#include "ui/qt/qt_text.h"
 
 namespace ui_qt {
 
 namespace {
 
 QString FromAnsi(std::string_view text) {
-  return QString::fromStdU16String(platform::AnsiToWide(text));
+  return ToQString(platform::AnsiToWide(text));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "ui/qt/fonts.h"
+#include "ui/qt/qt_text.h"
 
 namespace ui_qt {
 namespace {
@@ -18,10 +19,6 @@ constexpr int kGrip = 3;  // pixels either side of a column border that grab it
 
 QColor ToQColor(ui::Color color) {
   return QColor((color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF);
-}
-
-QString ToQString(const std::u16string& text) {
-  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QRect ToQRect(const ui::Rect& rect) {
@@ -58,7 +55,8 @@ ListWidget::ListWidget(ui::ListView& model, QWidget* parent)
 bool ListWidget::eventFilter(QObject*, QEvent* event) {
   // Presses reach here only on the list's border, scroll bars, header and rows, or passed on
   // by a control on the rows that takes no click (a label); a flat button keeps its press.
-  const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+  const bool press =
+      event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
   if (press && event->spontaneous() && isEnabled() && !hasFocus()) setFocus(Qt::MouseFocusReason);
   return false;
 }
