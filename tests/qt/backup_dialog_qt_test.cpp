@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QTest>
 #include <memory>
+#include <optional>
 
 #include "app/backup_dialog.h"
 #include "app/main_window.h"
@@ -16,6 +17,7 @@
 #include "geo/boundary.h"
 #include "log/log.h"
 #include "pages/install_pages.h"
+#include "tests/qt/shown_window.h"
 #include "tests/support/card_builder.h"
 #include "tests/support/fake_services.h"
 #include "ui/qt/binding.h"
@@ -27,9 +29,6 @@ namespace {
 TEST(BackupDialogQt, OpensOverTheMenuListsAndRestoresWithTheMouse) {
   testing_support::TestPlatform platform;
   CLog log;
-  geo::CBoundary boundary;
-  card::COrbis orbis{platform.files, platform.clock, platform.message_box};
-  card::AdbImage route;
   testing_support::CardBuilder card(platform);
   card.NaviExe().RouteFile().VersionIni("[Version]\r\nGPS Version=1.0.1\r\n");
   card.FavFolder("旅行", {testing_support::Sjis("宿") + ",35.5,139.5,0,2009/4/1 9:5:0,1"});
@@ -39,14 +38,11 @@ TEST(BackupDialogQt, OpensOverTheMenuListsAndRestoresWithTheMouse) {
             backup::CardStatus::Ok);
   card.VersionIni("[Version]\r\nGPS Version=1.0.2\r\n");
 
-  auto window = std::make_unique<TFNaviEdit>(platform.services(), log, boundary, orbis, route);
-  pages::InstallPages(*window);
-  BackupDialog dialog(*window, store);
-  window->FormCreate();
-  auto binding = std::make_unique<Binding>(window->Form());
-  binding->Window().ShowCentred();
-  binding->Window().activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&binding->Window()));
+  ShownProgram program(platform);
+  std::optional<BackupDialog> dialog;
+  ASSERT_NO_FATAL_FAILURE(program.Show(log, [&](TFNaviEdit& window) { dialog.emplace(window, store); }));
+  std::unique_ptr<TFNaviEdit>& window = program.window;
+  std::unique_ptr<Binding>& binding = program.binding;
 
   QWidget* panel = binding->WidgetNamed("pnlBackup");
   QWidget* button = binding->WidgetNamed("btnBackup");
@@ -57,7 +53,7 @@ TEST(BackupDialogQt, OpensOverTheMenuListsAndRestoresWithTheMouse) {
   QApplication::processEvents();
   ASSERT_TRUE(panel->isVisible());
   EXPECT_EQ(panel->geometry(), QRect(40, 86, 718, 374));
-  EXPECT_EQ(dialog.lvBackup->Count(), 1);
+  EXPECT_EQ(dialog->lvBackup->Count(), 1);
   // Nothing of the menu's bottom row is covered.
   for (const char* name : {"btnBackup", "ComboBoxDrive", "TntSpeedButton1"}) {
     EXPECT_FALSE(panel->geometry().intersects(binding->WidgetNamed(name)->geometry())) << name;
@@ -74,7 +70,7 @@ TEST(BackupDialogQt, OpensOverTheMenuListsAndRestoresWithTheMouse) {
   QTest::mouseClick(restore, Qt::LeftButton, {}, restore->rect().center());
   QApplication::processEvents();
   EXPECT_EQ(*card.ReadFile("Navi/Version.ini"), "[Version]\r\nGPS Version=1.0.1\r\n");
-  EXPECT_EQ(dialog.lvBackup->Count(), 2);
+  EXPECT_EQ(dialog->lvBackup->Count(), 2);
 
   QWidget* close = binding->WidgetNamed("btnBackupClose");
   QTest::mouseClick(close, Qt::LeftButton, {}, close->rect().center());

@@ -16,6 +16,7 @@
 #include "geo/map_units.h"
 #include "log/log.h"
 #include "pages/install_pages.h"
+#include "tests/qt/shown_window.h"
 #include "tests/support/card_builder.h"
 #include "tests/support/fake_services.h"
 #include "ui/qt/binding.h"
@@ -33,20 +34,14 @@ int32_t Int32At(const std::string& bytes, size_t offset) {
 TEST(DestinationPageQt, PositionTypedIntoTheWidgetsIsRegisteredOnTheCard) {
   testing_support::TestPlatform platform;
   CLog log;
-  geo::CBoundary boundary;
-  card::COrbis orbis{platform.files, platform.clock, platform.message_box};
-  card::AdbImage route;
   testing_support::CardBuilder card(platform);
   card.NaviExe().RouteFile();
   const std::string before = card.ReadFile("Navi/Pelmo.adb").value();
 
-  auto window = std::make_unique<TFNaviEdit>(platform.services(), log, boundary, orbis, route);
-  pages::InstallPages(*window);
-  window->FormCreate();
-  auto binding = std::make_unique<Binding>(window->Form());
-  binding->Window().ShowCentred();
-  binding->Window().activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&binding->Window()));
+  ShownProgram program(platform);
+  ASSERT_NO_FATAL_FAILURE(program.Show(log));
+  std::unique_ptr<TFNaviEdit>& window = program.window;
+  std::unique_ptr<Binding>& binding = program.binding;
 
   QWidget* menu_button = binding->WidgetNamed("btnDestination");
   ASSERT_NE(menu_button, nullptr);

@@ -16,6 +16,7 @@
 #include "pages/install_pages.h"
 #include "pages/messages.h"
 #include "platform/text.h"
+#include "tests/qt/shown_window.h"
 #include "tests/support/card_builder.h"
 #include "tests/support/fake_services.h"
 #include "ui/qt/binding.h"
@@ -30,12 +31,10 @@ class DestinationUntouchedQt : public ::testing::Test {
  protected:
   testing_support::TestPlatform platform;
   CLog log;
-  geo::CBoundary boundary;
-  card::COrbis orbis{platform.files, platform.clock, platform.message_box};
-  card::AdbImage route;
   testing_support::CardBuilder card{platform};
-  std::unique_ptr<TFNaviEdit> window;
-  std::unique_ptr<Binding> binding;
+  ShownProgram program{platform};
+  std::unique_ptr<TFNaviEdit>& window = program.window;
+  std::unique_ptr<Binding>& binding = program.binding;
 
   DestinationUntouchedQt() {
     testing_support::RouteFileContent content;
@@ -49,19 +48,8 @@ class DestinationUntouchedQt : public ::testing::Test {
     content.waypoint_name = "";  // a set point without a name
     card.NaviExe().RouteFile(content);
   }
-  ~DestinationUntouchedQt() override {
-    binding.reset();
-    window.reset();
-  }
-
   void OpenPage() {
-    window = std::make_unique<TFNaviEdit>(platform.services(), log, boundary, orbis, route);
-    pages::InstallPages(*window);
-    window->FormCreate();
-    binding = std::make_unique<Binding>(window->Form());
-    binding->Window().ShowCentred();
-    binding->Window().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&binding->Window()));
+    ASSERT_NO_FATAL_FAILURE(program.Show(log));
     Click("btnDestination");
     ASSERT_EQ(window->nbMainMenu->PageIndex(), TFNaviEdit::kDestinationPage);
   }

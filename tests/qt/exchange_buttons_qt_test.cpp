@@ -14,6 +14,7 @@
 #include "geo/boundary.h"
 #include "log/log.h"
 #include "pages/install_pages.h"
+#include "tests/qt/shown_window.h"
 #include "tests/support/card_builder.h"
 #include "tests/support/fake_services.h"
 #include "ui/qt/binding.h"
@@ -28,21 +29,15 @@ using testing_support::Sjis;
 TEST(ExchangeButtonsQt, ExportAndImportFromTheFavoritesPage) {
   testing_support::TestPlatform platform;
   CLog log;
-  geo::CBoundary boundary;
-  card::COrbis orbis{platform.files, platform.clock, platform.message_box};
-  card::AdbImage route;
   testing_support::CardBuilder card(platform);
   card.NaviExe().FavList({Sjis("自宅") + ",35.681236,139.767125,0,2009/4/1 9:5:0,0"});
   card.FavFolder("旅行", {Sjis("清水寺") + ",34.994856,135.785046,0,2011/1/2 3:4:5,0"});
   testing_support::TempFolder pc;
 
-  auto window = std::make_unique<TFNaviEdit>(platform.services(), log, boundary, orbis, route);
-  pages::InstallPages(*window);
-  window->FormCreate();
-  auto binding = std::make_unique<Binding>(window->Form());
-  binding->Window().ShowCentred();
-  binding->Window().activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&binding->Window()));
+  ShownProgram program(platform);
+  ASSERT_NO_FATAL_FAILURE(program.Show(log));
+  std::unique_ptr<TFNaviEdit>& window = program.window;
+  std::unique_ptr<Binding>& binding = program.binding;
   QTest::mouseClick(binding->WidgetNamed("btnEditBookmark"), Qt::LeftButton);
   ASSERT_EQ(window->nbMainMenu->PageIndex(), TFNaviEdit::kBookmarkPage);
 

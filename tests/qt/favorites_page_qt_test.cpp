@@ -14,6 +14,7 @@
 #include "log/log.h"
 #include "pages/install_pages.h"
 #include "pages/messages.h"
+#include "tests/qt/shown_window.h"
 #include "tests/support/card_builder.h"
 #include "tests/support/fake_services.h"
 #include "ui/qt/binding.h"
@@ -28,20 +29,14 @@ constexpr char kFavList[] = "Navi/User/お気に入りフォルダ/FavList.txt";
 TEST(FavoritesPageQt, ADeleteRefillAndAnOutOfAreaRowWriteNothingMore) {
   testing_support::TestPlatform platform;
   CLog log;
-  geo::CBoundary boundary;
-  card::COrbis orbis{platform.files, platform.clock, platform.message_box};
-  card::AdbImage route;
   testing_support::CardBuilder card(platform);
   card.NaviExe().FavList({"A,35.5,139.5,0,2009/4/1 9:5:0,7", "B,36.25,138.75,0,2009/4/1 9:5:0,8",
                           "C,37.125,137.375,0,2009/4/1 9:5:0,9"});
 
-  auto window = std::make_unique<TFNaviEdit>(platform.services(), log, boundary, orbis, route);
-  pages::InstallPages(*window);
-  window->FormCreate();
-  auto binding = std::make_unique<Binding>(window->Form());
-  binding->Window().ShowCentred();
-  binding->Window().activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&binding->Window()));
+  ShownProgram program(platform);
+  ASSERT_NO_FATAL_FAILURE(program.Show(log));
+  std::unique_ptr<TFNaviEdit>& window = program.window;
+  std::unique_ptr<Binding>& binding = program.binding;
 
   QTest::mouseClick(binding->WidgetNamed("btnEditBookmark"), Qt::LeftButton);
   auto* folders = qobject_cast<ListWidget*>(binding->WidgetNamed("lvFav"));

@@ -13,6 +13,7 @@
 #include "log/log.h"
 #include "pages/install_pages.h"
 #include "pages/messages.h"
+#include "tests/qt/shown_window.h"
 #include "tests/support/card_builder.h"
 #include "tests/support/fake_services.h"
 #include "ui/qt/binding.h"
@@ -26,19 +27,8 @@ struct ShownProgramWindow {
   explicit ShownProgramWindow(const std::string& card_root = {}) {
     if (!card_root.empty()) platform.volumes.AttachFolder(card_root, 'E');
   }
-  void Show(CLog& log) {
-    window = std::make_unique<TFNaviEdit>(platform.services(), log, boundary, orbis, route);
-    pages::InstallPages(*window);
-    window->FormCreate();
-    binding = std::make_unique<Binding>(window->Form());
-    binding->Window().ShowCentred();
-    binding->Window().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&binding->Window()));
-  }
-  void Close() {
-    binding.reset();
-    window.reset();
-  }
+  void Show(CLog& log) { program.Show(log); }
+  void Close() { program.Close(); }
   void ClickNamed(const char* name) {
     QWidget* widget = binding->WidgetNamed(name);
     ASSERT_NE(widget, nullptr) << name;
@@ -60,11 +50,9 @@ struct ShownProgramWindow {
   }
 
   testing_support::TestPlatform platform;
-  geo::CBoundary boundary;
-  card::COrbis orbis{platform.files, platform.clock, platform.message_box};
-  card::AdbImage route;
-  std::unique_ptr<TFNaviEdit> window;
-  std::unique_ptr<Binding> binding;
+  ShownProgram program{platform};
+  std::unique_ptr<TFNaviEdit>& window = program.window;
+  std::unique_ptr<Binding>& binding = program.binding;
 };
 
 testing_support::RouteFileContent Destination(std::string name) {

@@ -15,6 +15,7 @@
 #include "geo/boundary.h"
 #include "log/log.h"
 #include "pages/install_pages.h"
+#include "tests/qt/shown_window.h"
 #include "tests/support/card_builder.h"
 #include "tests/support/fake_services.h"
 #include "tests/support/orbis_builder.h"
@@ -27,24 +28,20 @@ namespace {
 TEST(UserPointPageQt, NameTypedForALowerSerialIsShownAfterReopening) {
   testing_support::TestPlatform platform;
   CLog log;
-  geo::CBoundary boundary;
-  card::COrbis orbis{platform.files, platform.clock, platform.message_box};
-  card::AdbImage route;
   testing_support::CardBuilder card(platform);
   card.NaviExe();
   card.WriteFile("Navi/Data/orbis.orb", testing_support::OrbisFileBuilder().Point(3, 0, 100, 200).Bytes());
   // Serial 2 at x 10960588, y 3920000 units (137.00735 E, 32.666... N, Tokyo datum).
-  card.WriteFile("Navi/User/user.orb",
-                 testing_support::OrbisFileBuilder().Point(22, 2, 300147, 380000).Point(22, 5, 10, 10).Bytes());
-  card.WriteFile("Navi/User/UserName.orb", testing_support::UserNameFileBuilder().Name(22, 5, u"Five").Bytes());
+  card.WriteFile(
+      "Navi/User/user.orb",
+      testing_support::OrbisFileBuilder().Point(22, 2, 300147, 380000).Point(22, 5, 10, 10).Bytes());
+  card.WriteFile("Navi/User/UserName.orb",
+                 testing_support::UserNameFileBuilder().Name(22, 5, u"Five").Bytes());
 
-  auto window = std::make_unique<TFNaviEdit>(platform.services(), log, boundary, orbis, route);
-  pages::InstallPages(*window);
-  window->FormCreate();
-  auto binding = std::make_unique<Binding>(window->Form());
-  binding->Window().ShowCentred();
-  binding->Window().activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&binding->Window()));
+  ShownProgram program(platform);
+  ASSERT_NO_FATAL_FAILURE(program.Show(log));
+  std::unique_ptr<TFNaviEdit>& window = program.window;
+  std::unique_ptr<Binding>& binding = program.binding;
 
   QTest::mouseClick(binding->WidgetNamed("btnEditUserPoint"), Qt::LeftButton);
   ASSERT_EQ(window->nbMainMenu->PageIndex(), TFNaviEdit::kUserPointPage);

@@ -18,6 +18,7 @@
 #include "geo/boundary.h"
 #include "log/log.h"
 #include "pages/install_pages.h"
+#include "tests/qt/shown_window.h"
 #include "tests/support/card_builder.h"
 #include "tests/support/fake_services.h"
 #include "ui/qt/binding.h"
@@ -28,39 +29,8 @@
 namespace ui_qt {
 namespace {
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public ShownWindowTest {
  protected:
-  testing_support::TestPlatform platform;
-  CLog log;
-  geo::CBoundary boundary;
-  card::COrbis orbis{platform.files, platform.clock, platform.message_box};
-  card::AdbImage route;
-  std::unique_ptr<testing_support::CardBuilder> card;
-  std::unique_ptr<TFNaviEdit> window;
-  std::unique_ptr<Binding> binding;
-
-  void InsertCard() {
-    card = std::make_unique<testing_support::CardBuilder>(platform);
-    card->NaviExe().RouteFile().VersionIni("[Version]\r\nGPS Version=1.0.1\r\n");
-  }
-  void Start() {
-    window = std::make_unique<TFNaviEdit>(platform.services(), log, boundary, orbis, route);
-    pages::InstallPages(*window);
-    window->FormCreate();
-    binding = std::make_unique<Binding>(window->Form());
-    binding->Window().ShowCentred();
-    binding->Window().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&binding->Window()));
-  }
-  void TearDown() override {
-    binding.reset();
-    window.reset();
-  }
-  QWidget* Widget(const char* name) {
-    QWidget* widget = binding->WidgetNamed(name);
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-  }
   bool PageShown(const char* page) { return Widget(page)->isVisible(); }
 };
 

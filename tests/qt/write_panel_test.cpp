@@ -17,6 +17,7 @@
 #include "geo/boundary.h"
 #include "log/log.h"
 #include "pages/install_pages.h"
+#include "tests/qt/shown_window.h"
 #include "tests/support/card_builder.h"
 #include "tests/support/fake_services.h"
 #include "tests/support/orbis_builder.h"
@@ -97,19 +98,13 @@ TEST(WritePanel, EachRegisterShowsItsPanelBeforeTheFirstWrite) {
     SCOPED_TRACE(c.what);
     testing_support::TestPlatform platform;
     CLog log;
-    geo::CBoundary boundary;
-    card::COrbis orbis{platform.files, platform.clock, platform.message_box};
-    card::AdbImage route;
     testing_support::CardBuilder card(platform);
     card.NaviExe();
     c.make_card(card);
-    auto window = std::make_unique<TFNaviEdit>(platform.services(), log, boundary, orbis, route);
-    pages::InstallPages(*window);
-    window->FormCreate();
-    auto binding = std::make_unique<Binding>(window->Form());
-    binding->Window().ShowCentred();
-    binding->Window().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&binding->Window()));
+    ShownProgram program(platform);
+    ASSERT_NO_FATAL_FAILURE(program.Show(log));
+    std::unique_ptr<TFNaviEdit>& window = program.window;
+    std::unique_ptr<Binding>& binding = program.binding;
     auto driver = std::make_unique<testing_support::QtDriver>(window->Form(), platform.message_box, *binding);
     c.open_and_edit(*window, *driver);
     ASSERT_TRUE(platform.message_box.shown.empty()) << platform.message_box.shown[0].text;
